@@ -62,6 +62,9 @@ QList<ButtonChoice> choicesOf(Buttons buttons)
     case Buttons::YesNo: return {yes, no};
     case Buttons::NoOk: return {no, ok};
     case Buttons::NoYes: return {no, yes};
+    case Buttons::OkCancelForAll:
+        return {ok, cancel, {QMessageBox::YesToAll, Answer::OkToAll, QT_TRANSLATE_NOOP("App", "alle ersetzen")},
+                {QMessageBox::NoToAll, Answer::CancelToAll, QT_TRANSLATE_NOOP("App", "keine ersetzen")}};
     }
     return {ok};
 }

@@ -27,42 +27,53 @@ namespace {
 
 // What a typed answer means: agreed, declined, or nothing that can be taken. Both languages'
 // answers count in either, so a script's answers hold whatever the locale.
-std::optional<bool> agreement(const QString& typed)
+std::optional<Answer> answerOf(const QString& typed, bool forAll)
 {
     static const QStringList agreeing{"j", "ja", "y", "yes", "o", "ok"};
     static const QStringList declining{"n", "nein", "no", "a", "abbrechen", "c", "cancel"};
+    static const QStringList agreeingToAll{"alle", "all"};
+    static const QStringList decliningToAll{"keine", "none"};
     const QString answer = typed.trimmed().toLower();
     if (agreeing.contains(answer))
-        return true;
+        return Answer::Ok;
     if (declining.contains(answer))
-        return false;
+        return Answer::Cancel;
+    if (forAll && agreeingToAll.contains(answer))
+        return Answer::OkToAll;
+    if (forAll && decliningToAll.contains(answer))
+        return Answer::CancelToAll;
     return {};
+}
+
+QString choicesText(Buttons buttons)
+{
+    if (answersYesOrNo(buttons))
+        return QCoreApplication::translate("Cli", "[j/n]");
+    if (buttons == Buttons::OkCancelForAll)
+        return QCoreApplication::translate("Cli", "[o=OK/a=Abbrechen/alle/keine]");
+    return QCoreApplication::translate("Cli", "[o=OK/a=Abbrechen]");
 }
 
 }  // namespace
 
 Answer TerminalUser::ask(const QString& text, const QString& caption, Buttons buttons)
 {
-    const bool yesNo = answersYesOrNo(buttons);
     TerminalProgress::clearActiveLine();
     QTextStream err(stderr);
-    std::optional<bool> agreed;
+    std::optional<Answer> answer;
     // Anything else is asked again; the end of the input declines.
-    while (!agreed) {
-        err << caption << ": " << text << ' '
-            << (yesNo ? QCoreApplication::translate("Cli", "[j/n]")
-                      : QCoreApplication::translate("Cli", "[o=OK/a=Abbrechen]"))
-            << ' ' << Qt::flush;
+    while (!answer) {
+        err << caption << ": " << text << ' ' << choicesText(buttons) << ' ' << Qt::flush;
         std::string line;
         const WaitingOnTerminal waiting;
         if (!std::getline(std::cin, line))
-            agreed = false;
+            answer = Answer::Cancel;
         else
-            agreed = agreement(QString::fromStdString(line));
+            answer = answerOf(QString::fromStdString(line), buttons == Buttons::OkCancelForAll);
     }
-    if (yesNo)
-        return *agreed ? Answer::Yes : Answer::No;
-    return *agreed ? Answer::Ok : Answer::Cancel;
+    if (answersYesOrNo(buttons))
+        return *answer == Answer::Ok ? Answer::Yes : Answer::No;
+    return *answer;
 }
 
 void TerminalUser::beep()

@@ -48,14 +48,23 @@ bool isSafeTarget(const QString& target)
     return true;
 }
 
-// The user agrees to replace the existing target (or there is none, or nobody asked).
+// The user agrees to replace the existing target (or there is none, or nobody asked, or an
+// answer for all was given before).
 bool mayReplace(const QString& target, const DirRestore& walk)
 {
     if (!walk.ask || walk.dryRun || !platform::fileExists(target))
         return true;
-    return ui().ask(QCoreApplication::translate("Engine", "Datei %1 ersetzen?").arg(target),
-                    QCoreApplication::translate("Engine", "Datei wiederherstellen, überschreiben?"),
-                    Buttons::OkCancel) == Answer::Ok;
+    if (walk.replaceAll && walk.replaceAll->has_value())
+        return **walk.replaceAll;
+    // The Windows path alone does not tell where the file is on this machine.
+    const QString question = QCoreApplication::translate("Engine", "Datei %1 ersetzen?").arg(target) + u'\n' +
+                             platform::toHostPath(target);
+    const Answer answer =
+        ui().ask(question, QCoreApplication::translate("Engine", "Datei wiederherstellen, überschreiben?"),
+                 Buttons::OkCancelForAll);
+    if (walk.replaceAll && (answer == Answer::OkToAll || answer == Answer::CancelToAll))
+        *walk.replaceAll = answer == Answer::OkToAll;
+    return answer == Answer::Ok || answer == Answer::OkToAll;
 }
 
 StoreAccess& storeOf(const DirRestore& walk) { return walk.store ? *walk.store : localStore(); }
@@ -448,8 +457,10 @@ public:
     }
 
     void laterVersionsOnly() { ++laterOnly_; }
+    void oldestTaken() { ++oldestTaken_; }
 
     qint64 restored() const { return restored_; }
+    qint64 filesDone() const { return files_; }
 
     // writtenTo: the host folder the files went to, or empty where nothing was written.
     JobResult outcome(bool stopped, const QString& writtenTo) const
@@ -465,6 +476,10 @@ public:
                 cancelled.message += QStringLiteral("; ") + notes.first();
             return cancelled;
         }
+        if (oldestTaken_ > 0)
+            notes << counted(oldestTaken_,
+                             QT_TRANSLATE_NOOP("Engine", "1 Datei ohne Version vor dem Datum, die älteste genommen"),
+                             QT_TRANSLATE_NOOP("Engine", "%1 Dateien ohne Version vor dem Datum, die älteste genommen"));
         if (laterOnly_ > 0)
             notes << counted(laterOnly_,
                              QT_TRANSLATE_NOOP("Engine", "1 Datei nur mit späteren Versionen, ohne erste Version übergangen"),
@@ -493,9 +508,50 @@ private:
     qint64 failures_ = 0;
     qint64 unreadFolders_ = 0;
     qint64 laterOnly_ = 0;
+    qint64 oldestTaken_ = 0;
     qint64 restored_ = 0;
     JobResult firstFailure_;
 };
+
+}  // namespace
+
+namespace {
+
+// Warnings for a log that shows the walk's record first: they follow "fertig". A walk that
+// warns of every file keeps the first ones and counts the rest.
+class HeldWarnings {
+public:
+    void add(const QString& warning)
+    {
+        if (lines_.size() < kKept)
+            lines_ << warning;
+        else
+            ++dropped_;
+    }
+    void appendTo(LogSink& log) const
+    {
+        for (const QString& line : lines_)
+            log.appendLine(line);
+        if (dropped_ > 0)
+            log.appendLine(QCoreApplication::translate("Engine", "… und %1 weitere Warnungen").arg(dropped_));
+    }
+
+private:
+    static constexpr qsizetype kKept = 10000;
+    QStringList lines_;
+    qint64 dropped_ = 0;
+};
+
+// The line after "fertig" of a cancelled walk: how many stored files it never came to.
+// total < 0: not counted.
+QString cancelledLine(qint64 total, qint64 done)
+{
+    if (total < 0)
+        return QCoreApplication::translate("Engine", "abgebrochen: die nicht erreichten gespeicherten Dateien sind nicht gezählt");
+    const qint64 notReached = std::max<qint64>(0, total - done);
+    return counted(notReached, QT_TRANSLATE_NOOP("Engine", "abgebrochen: 1 gespeicherte Datei nicht erreicht"),
+                   QT_TRANSLATE_NOOP("Engine", "abgebrochen: %1 gespeicherte Dateien nicht erreicht"));
+}
 
 }  // namespace
 
@@ -503,6 +559,15 @@ JobResult DirRestoreJob::run(const JobContext& context)
 {
     ProgressSink& progress = context.report.progress;
     WalkProgress walkProgress(progress);
+    // Without a caller of its own to tell, a version taken from after the date limit is named
+    // in the log below the record.
+    HeldWarnings held;
+    const auto warn = [this, &held](const QString& warning) {
+        if (options_.warn)
+            options_.warn(warning);
+        else
+            held.add(warning);
+    };
     const DirRestore walk{options_.newStartDirectory,
                           options_.startDirectory,
                           options_.rule,
@@ -517,7 +582,12 @@ JobResult DirRestoreJob::run(const JobContext& context)
                                   options_.fileDone(shownPath, result);
                           },
                           context.stop,
-                          options_.warn,
+                          // Only a version taken from after the date limit is warned of here.
+                          [&walkProgress, &warn](const QString& warning) {
+                              walkProgress.oldestTaken();
+                              warn(warning);
+                          },
+                          // The window's log leaves these out; its end status counts them.
                           [this, &walkProgress](const QString& basePath, const QStringList& versionNames) {
                               walkProgress.laterVersionsOnly();
                               if (options_.warn)
@@ -536,15 +606,20 @@ JobResult DirRestoreJob::run(const JobContext& context)
                                   options_.folderUnread(folder, result);
                           }};
     // Counted after "start", so the log shows at once that the restore began.
+    qint64 total = -1;
     const auto countTotals = [&] {
-        const StoredFileCount total =
+        const StoredFileCount count =
             options_.countTotals ? CountStoredFiles(options_.startDirectory, context.stop, storeOf(walk), walk.everyVersion)
                                  : StoredFileCount();
-        progress.started(total.files, total.bytes);
+        // A count the cancel cut short is no total.
+        if (options_.countTotals && !context.stopRequested())
+            total = count.files;
+        progress.started(count.files, count.bytes);
     };
     // Each worker holds one scratch file; the clean-up table must hold them all.
     const int workers = std::min(kMaxWorkers, options_.jobs > 0 ? options_.jobs
                                                                 : int(std::max(1u, std::thread::hardware_concurrency())));
+    platform::FolderLedger foldersMade;
     if (!RestoreDirectory(walk, countTotals, workers)) {
         progress.finished();
         switch (RefusedTargets(walk.newStartDirectory, walk.startDirectory)) {
@@ -563,6 +638,18 @@ JobResult DirRestoreJob::run(const JobContext& context)
                 platform::toHostPath(walk.newStartDirectory));
         }
     }
+    // A folder made for files that then failed or were never reached would be all that is
+    // left of them.
+    foldersMade.removeEmptyFolders();
+    const bool stopped = context.stopRequested();
+    if (stopped) {
+        // The count the progress skipped is made now, for the stored files the walk did not
+        // come to; only the local disks are listed again at no real cost.
+        if (total < 0 && !options_.store)
+            total = CountStoredFiles(options_.startDirectory, {}, storeOf(walk), walk.everyVersion).files;
+        context.report.log.appendLine(cancelledLine(total, walkProgress.filesDone()));
+    }
+    held.appendTo(context.report.log);
     // The many new files reach the disk once, at the end, rather than one by one; a disk that
     // cannot take them must not pass for a restore that worked.
     const QString written = options_.newStartDirectory.isEmpty() ? DecodeStoreDir(options_.startDirectory)
@@ -573,7 +660,7 @@ JobResult DirRestoreJob::run(const JobContext& context)
     const QString writtenTo = walk.dryRun ? QString() : platform::toHostPath(written);
     if (walkProgress.restored() > 0 && !writtenTo.isEmpty())
         context.report.log.appendLine(QStringLiteral("wiederhergestellt nach: ") + writtenTo);
-    JobResult outcome = walkProgress.outcome(context.stopRequested(), writtenTo);
+    JobResult outcome = walkProgress.outcome(stopped, writtenTo);
     if (syncError != 0 && outcome.ok())
         return platform::targetNotWritable(platform::systemReason(syncError), written);
     return outcome;

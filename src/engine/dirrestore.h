@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quorbin {
 
@@ -42,6 +43,9 @@ struct DirRestore {
     // Told of a store folder that could not be read (its ERROR line is in the log): its files
     // are unknown, so it is no file that failed. May be empty.
     std::function<void(const QString& folder, const JobResult& result)> folderUnread{};
+    // The answer "alle ersetzen" or "keine ersetzen" to the replace question, for the rest of
+    // the walk; empty until one is given.
+    std::shared_ptr<std::optional<bool>> replaceAll = std::make_shared<std::optional<bool>>();
 };
 
 // Walks one directory level and everything below it. Stops after the entry in hand once

@@ -11,9 +11,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <mutex>
+#include <vector>
 
 namespace quorbin::platform {
 namespace {
@@ -136,6 +140,67 @@ qint64 fileSize(const QString& path)
     return stat(native(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
 }
 
+namespace {
+
+std::mutex ledgerLock;
+std::vector<QByteArray>* ledgerFolders = nullptr;  // of the living FolderLedger
+
+void noteFolderMade(const QByteArray& folder)
+{
+    const std::lock_guard hold(ledgerLock);
+    if (ledgerFolders)
+        ledgerFolders->push_back(folder);
+}
+
+// Depth first, so that a folder whose folders were all empty is empty itself when its turn
+// comes; rmdir refuses every folder that still holds something.
+void removeEmptyBelow(const QByteArray& folder)
+{
+    if (DIR* listing = opendir(folder.constData())) {
+        std::vector<QByteArray> folders;
+        while (const dirent* entry = readdir(listing)) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            struct stat st {};
+            const QByteArray path = folder + '/' + name;
+            if (lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                folders.push_back(path);
+        }
+        closedir(listing);
+        for (const QByteArray& below : folders)
+            removeEmptyBelow(below);
+    }
+    rmdir(folder.constData());
+}
+
+}  // namespace
+
+FolderLedger::FolderLedger()
+{
+    const std::lock_guard hold(ledgerLock);
+    ledgerFolders = new std::vector<QByteArray>;
+}
+
+FolderLedger::~FolderLedger()
+{
+    const std::lock_guard hold(ledgerLock);
+    delete ledgerFolders;
+    ledgerFolders = nullptr;
+}
+
+void FolderLedger::removeEmptyFolders()
+{
+    std::vector<QByteArray> folders;
+    {
+        const std::lock_guard hold(ledgerLock);
+        if (ledgerFolders)
+            folders.swap(*ledgerFolders);
+    }
+    for (const QByteArray& folder : folders)
+        removeEmptyBelow(folder);
+}
+
 bool createFolders(const QString& directory)
 {
     // Part by part through the same bytes that opening a file there uses, so a folder whose
@@ -144,9 +209,14 @@ bool createFolders(const QString& directory)
     struct stat st {};
     if (stat(hostBytes(path).constData(), &st) == 0)
         return S_ISDIR(st.st_mode);
+    bool madeOne = false;
     for (qsizetype end = path.indexOf(u'/', 1); ; end = path.indexOf(u'/', end + 1)) {
         const QByteArray part = hostBytes(end < 0 ? path : path.left(end));
-        if (mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
+        if (mkdir(part.constData(), 0777) == 0) {
+            if (!madeOne)
+                noteFolderMade(part);
+            madeOne = true;
+        } else if (errno != EEXIST)
             return false;
         if (end < 0)
             break;

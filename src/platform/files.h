@@ -46,6 +46,20 @@ private:
 // Creates every missing folder of the directory.
 bool createFolders(const QString& directory);
 
+// While one lives, notes the first folder of every chain that createFolders makes, in any
+// thread, so that a walk that was cancelled or failed can take away the folders it made and
+// left empty. One at a time in the process.
+class FolderLedger {
+public:
+    FolderLedger();
+    ~FolderLedger();
+    FolderLedger(const FolderLedger&) = delete;
+    FolderLedger& operator=(const FolderLedger&) = delete;
+
+    // Removes the noted folders, and those below them, that are empty; links are not followed.
+    void removeEmptyFolders();
+};
+
 // Whether both texts name one existing file (also through links or other spellings).
 bool isSameFile(const QString& a, const QString& b);
 

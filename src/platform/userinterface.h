@@ -8,8 +8,10 @@
 namespace quorbin {
 
 // NoYes: "Ja" and "Nein" with "Nein" the default, for what cannot be undone.
-enum class Buttons { Ok, OkCancel, YesNo, NoOk, NoYes };
-enum class Answer { Ok, Cancel, Yes, No };
+// OkCancelForAll: the replace question, which also offers "alle ersetzen" (OkToAll) and
+// "keine ersetzen" (CancelToAll) for the rest of a walk.
+enum class Buttons { Ok, OkCancel, YesNo, NoOk, NoYes, OkCancelForAll };
+enum class Answer { Ok, Cancel, Yes, No, OkToAll, CancelToAll };
 
 // Whether the buttons answer Yes or No (else Ok or Cancel).
 inline bool answersYesOrNo(Buttons buttons) { return buttons == Buttons::YesNo || buttons == Buttons::NoYes; }
@@ -39,6 +41,13 @@ public:
     virtual void beep() = 0;
     // hostPath: the file as this machine names it, for the desktop's "open".
     virtual void openWithDesktop(const QString& hostPath) = 0;
+    // The same, telling whether the desktop took the file: false when it has no way to open it
+    // (no application for its type, no launcher at all). One that cannot tell says yes.
+    virtual bool tryOpenWithDesktop(const QString& hostPath)
+    {
+        openWithDesktop(hostPath);
+        return true;
+    }
 };
 
 // The process's one user interface. Without one installed, a silent one answers Cancel/No.

@@ -108,6 +108,18 @@ TEST_F(DirCommandTest, EveryUsualWordAnswersAQuestion)
         runCli({"dir", kStart, "--ask"}, env(), typed);
         EXPECT_EQ(readFile("C:\\Docs\\a.txt"), c.replaced ? QByteArray("zwei") : QByteArray("alt")) << c.typed;
     }
+    // An answer for all is the only question of the run.
+    for (const bool all : {true, false}) {
+        writeFile("C:\\Docs\\a.txt", "alt");
+        writeFile("C:\\Docs\\Sub\\b.txt", "alt");
+        const CliResult r = runCli({"dir", kStart, "--ask"}, env(), all ? "alle\n" : "keine\n");
+        EXPECT_EQ(r.err.count("ersetzen?"), 1) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(platform::toHostPath("C:\\Docs\\a.txt")) ||
+                    r.err.contains(platform::toHostPath("C:\\Docs\\Sub\\b.txt")))
+            << "the question names the file on this machine: " << qPrintable(r.err);
+        EXPECT_EQ(readFile("C:\\Docs\\a.txt"), all ? QByteArray("zwei") : QByteArray("alt"));
+        EXPECT_EQ(readFile("C:\\Docs\\Sub\\b.txt"), all ? QByteArray("b") : QByteArray("alt"));
+    }
 }
 
 TEST_F(DirCommandTest, UsageErrors)
@@ -188,7 +200,16 @@ TEST_F(DirCommandTest, InterruptedInTheMiddleOfAFileItLeavesNothingHalfWrittenAn
     };
 
     for (const int signal : {SIGINT, SIGTERM}) {
-        EXPECT_TRUE(interruptCli({"dir", kStart}, env(), halfWritten, signal)) << "the signal ends the run";
+        QString out;
+        EXPECT_TRUE(interruptCli({"dir", kStart}, env(), halfWritten, signal, &out)) << "the signal ends the run";
+        // After the record, the stored files it did not come to: three in all, less those with
+        // a line of their own.
+        const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+        const qsizetype fertig = lines.indexOf("fertig");
+        ASSERT_GE(fertig, 1) << qPrintable(out);
+        ASSERT_GT(lines.size(), fertig + 1) << qPrintable(out);
+        EXPECT_EQ(lines[fertig + 1], QString("abgebrochen: %1 gespeicherte Dateien nicht erreicht").arg(3 - (fertig - 1)))
+            << qPrintable(out);
         EXPECT_EQ(readFile("C:\\Docs\\Sub\\gross.bin"), QByteArray("the user's old file"));
         EXPECT_EQ(QDir(targetDirectory).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
         EXPECT_EQ(tempFiles(), QStringList());

@@ -110,15 +110,15 @@ TEST_F(CliLanguageTest, PromptsAndTheirAnswersFollowTheLocaleTheLogLinesStayGerm
         QByteArray typed;
         QString question;
     } cases[] = {
-        {"en_US.UTF-8", "y\n", "Restore file, overwrite?: Replace file C:\\Docs\\a.txt? [o=OK/c=Cancel] "},
+        {"en_US.UTF-8", "y\n", "Restore file, overwrite?: Replace file C:\\Docs\\a.txt?\n%1 [o=OK/c=Cancel/all/none] "},
         {"de_DE.UTF-8", "j\n",
-         "Datei wiederherstellen, überschreiben?: Datei C:\\Docs\\a.txt ersetzen? [o=OK/a=Abbrechen] "},
+         "Datei wiederherstellen, überschreiben?: Datei C:\\Docs\\a.txt ersetzen?\n%1 [o=OK/a=Abbrechen/alle/keine] "},
     };
     for (const auto& c : cases) {
         writeFile("C:\\Docs\\a.txt", "alt");
         const CliResult r = runCli({"dir", kStart, "--ask"}, locale(c.lang), c.typed);
         EXPECT_EQ(r.exitCode, 0) << c.lang << ": " << qPrintable(r.err);
-        EXPECT_EQ(r.err, c.question) << c.lang << ": " << qPrintable(r.err);
+        EXPECT_EQ(r.err, c.question.arg(platform::toHostPath("C:\\Docs\\a.txt"))) << c.lang << ": " << qPrintable(r.err);
         // The date between them is written as the locale writes dates.
         EXPECT_TRUE(r.out.startsWith("start\n" + kStored + "--->   ")) << c.lang << ": " << qPrintable(r.out);
         EXPECT_TRUE(r.out.endsWith(" C:\\Docs\\a.txt\nfertig\nwiederhergestellt nach: " + platform::toHostPath("C:\\Docs") + "\n"))

@@ -9,6 +9,7 @@
 #include "platform/winpath.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -113,8 +114,13 @@ TEST_F(DirRestoreTest, AskingBeforeReplacing)
     ASSERT_EQ(user.questions.size(), 2);
     for (const test::Question& q : user.questions) {
         EXPECT_EQ(q.caption, "Datei wiederherstellen, überschreiben?");
-        EXPECT_TRUE(q.text == "Datei C:\\Docs\\s.txt ersetzen?" || q.text == "Datei C:\\Docs\\p.txt ersetzen?") << qPrintable(q.text);
-        EXPECT_EQ(q.buttons, Buttons::OkCancel);
+        // The question, and below it where the file is on this machine.
+        const QStringList lines = q.text.split('\n');
+        ASSERT_EQ(lines.size(), 2) << qPrintable(q.text);
+        const QString name = lines[0] == "Datei C:\\Docs\\s.txt ersetzen?" ? "s.txt" : "p.txt";
+        EXPECT_EQ(lines[0], "Datei C:\\Docs\\" + name + " ersetzen?");
+        EXPECT_EQ(lines[1], platform::toHostPath("C:\\Docs\\" + name));
+        EXPECT_EQ(q.buttons, Buttons::OkCancelForAll);
     }
     EXPECT_EQ(log.lines, QStringList{"ERROR *****" + kStart + "\\s.txt.00001.nxz--->   nicht rückgesichert (nicht ersetzt)"});
 
@@ -128,6 +134,35 @@ TEST_F(DirRestoreTest, AskingBeforeReplacing)
     user.questions.clear();
     RestoreDirTree(kStart, walk(kNewestVersion, "E:\\leer\\"));
     EXPECT_TRUE(user.questions.isEmpty());
+}
+
+TEST_F(DirRestoreTest, AnAnswerForAllHoldsForTheRestOfTheWalk)
+{
+    struct Case {
+        Answer first;
+        int questions;
+        QByteArray a, b, c;  // the three files after the walk
+    };
+    const Case cases[] = {
+        {Answer::OkToAll, 1, "neu", "neu", "neu"},
+        {Answer::CancelToAll, 1, "alt", "alt", "alt"},
+        {Answer::Ok, 3, "neu", "alt", "alt"},  // the rest answered by the empty queue: Cancel
+    };
+    for (const char* name : {"a", "b", "c"})
+        stored(QString("%1.txt.00001.nxz").arg(name), "neu", at(10));
+    for (const Case& c : cases) {
+        for (const char* name : {"a", "b", "c"})
+            writeFile(QString("C:\\Docs\\%1.txt").arg(name), "alt");
+        user.questions.clear();
+        user.answers = {c.first};
+        DirRestore w = walk();
+        w.ask = true;
+        RestoreDirTree(kStart, w);
+        EXPECT_EQ(user.questions.size(), c.questions) << int(c.first);
+        EXPECT_EQ(readFile("C:\\Docs\\a.txt"), c.a) << int(c.first);
+        EXPECT_EQ(readFile("C:\\Docs\\b.txt"), c.b) << int(c.first);
+        EXPECT_EQ(readFile("C:\\Docs\\c.txt"), c.c) << int(c.first);
+    }
 }
 
 TEST_F(DirRestoreTest, FailuresAreLoggedAndKeepTheExistingFile)
@@ -526,6 +561,103 @@ TEST_F(DirRestoreTest, SeveralWorkersTellEverythingInTheOrderOfOneAndRestoreTheS
     EXPECT_EQ(four.warnings.join('\n').toStdString(), one.warnings.join('\n').toStdString());
     EXPECT_EQ(four.files.size(), 3 * 25);
     EXPECT_EQ(four.files, one.files);
+}
+
+// Every file and folder below the directory, relative, sorted.
+QStringList entriesBelow(const QString& windowsDirectory)
+{
+    const QString base = platform::toHostPath(windowsDirectory);
+    QStringList entries;
+    QDirIterator it(base, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next().mid(base.size() + 1);
+    entries.sort();
+    return entries;
+}
+
+// The job as the window and `dir` run it, on one worker so that a stop falls at a known file.
+JobResult runJob(DirRestoreJob::Options options, LogSink& log, std::stop_token stop = {},
+                 ProgressSink& progress = noProgress())
+{
+    options.jobs = 1;
+    DirRestoreJob job(std::move(options));
+    test::RecordingStatus status;
+    return job.run(JobContext{stop, RestoreReporter{status, log, progress}});
+}
+
+TEST_F(DirRestoreTest, ACancelledWalkSaysAfterItsRecordHowManyStoredFilesItDidNotReach)
+{
+    for (int i = 0; i < 10; ++i)
+        stored(QString("F%1\\Datei%2.txt.00001.nxz").arg(i / 2).arg(i), "x", at(10));
+    stored("F4\\Datei9.txt.00002.nxz", "y", at(11));  // a later version is no file of its own
+    for (const bool counted : {true, false}) {  // the window counts first; `dir` into a pipe does not
+        SCOPED_TRACE(counted);
+        std::stop_source stop;
+        DirRestoreJob::Options options{.newStartDirectory = "E:\\Neu\\", .startDirectory = kStart};
+        options.countTotals = counted;
+        int done = 0;
+        options.fileDone = [&](const QString&, const JobResult&) {
+            if (++done == 3)
+                stop.request_stop();
+        };
+        log.lines.clear();
+        const JobResult result = runJob(options, log, stop.get_token());
+        EXPECT_EQ(result.kind, ErrorKind::Cancelled);
+        ASSERT_EQ(log.lines.size(), 7) << qPrintable(log.lines.join('\n'));
+        EXPECT_EQ(log.lines[4], "fertig");
+        EXPECT_EQ(log.lines[5], "abgebrochen: 7 gespeicherte Dateien nicht erreicht");
+        EXPECT_EQ(log.lines[6], "wiederhergestellt nach: " + platform::toHostPath("E:\\Neu"));
+    }
+}
+
+TEST_F(DirRestoreTest, FoldersMadeForFilesThatFailedOrWereCutAreTakenAwayAgain)
+{
+    key = "richtig";
+    stored("A\\B\\a.txt.00001.nxz", "x", at(10));
+    stored("A\\C\\b.txt.00001.nxz", QByteArray(8 << 20, 'x'), at(10));
+    writeFile("E:\\Da\\alt.txt", "alt");
+
+    // A wrong key: every file fails, so nothing but the folder that was there before is left.
+    DirRestoreJob::Options wrongKey{.newStartDirectory = "E:\\Da\\Neu\\", .startDirectory = kStart};
+    wrongKey.key = [] { return QString("falsch"); };
+    EXPECT_FALSE(runJob(wrongKey, log).ok());
+    EXPECT_EQ(entriesBelow("E:\\"), (QStringList{"Da", "Da/alt.txt"}));
+
+    // A cancel in the middle of the big file, to the original paths: the small file stays with
+    // its folder, the big one's folder goes.
+    struct StopOnBytes : ProgressSink {
+        std::stop_source stop;
+        void advanced(qint64, qint64 bytes) override
+        {
+            if (bytes > 0 && bytes < (8 << 20))
+                stop.request_stop();
+        }
+    } progress;
+    DirRestoreJob::Options cut{.startDirectory = kStart};
+    cut.key = [this] { return key; };
+    const JobResult result = runJob(cut, log, progress.stop.get_token(), progress);
+    EXPECT_EQ(result.kind, ErrorKind::Cancelled);
+    EXPECT_EQ(entriesBelow("C:\\"), (QStringList{"Docs", "Docs/A", "Docs/A/B", "Docs/A/B/a.txt"}));
+}
+
+TEST_F(DirRestoreTest, VersionsTakenFromAfterTheDateAreCountedAndListedBelowTheRecord)
+{
+    stored("a.txt.00001.nxz", "alt", at(10));
+    stored("a.txt.00002.nxz", "neu", at(12));
+    stored("b.txt.00001.nxz", "b", at(12));
+    stored("c.txt.00001.nxz", "c", at(13));
+    DirRestoreJob::Options options{.newStartDirectory = "E:\\Neu\\", .startDirectory = kStart,
+                                   .rule = kVersionBeforeDate, .versionLimit = platform::toDayCount(at(11))};
+    const JobResult result = runJob(options, log);
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.message, "3 Dateien wiederhergestellt nach " + platform::toHostPath("E:\\Neu") +
+                                  "; 2 Dateien ohne Version vor dem Datum, die älteste genommen");
+    ASSERT_EQ(log.lines.size(), 8) << qPrintable(log.lines.join('\n'));
+    EXPECT_EQ(log.lines[4], "fertig");
+    EXPECT_EQ(log.lines[5], "keine Version vor dem Datum, die älteste genommen: " + kStart + "\\b.txt.00001.nxz (" +
+                                dateText(at(12)) + ")");
+    EXPECT_TRUE(log.lines[6].startsWith("keine Version vor dem Datum, die älteste genommen: " + kStart + "\\c.txt"));
+    EXPECT_TRUE(log.lines[7].startsWith("wiederhergestellt nach: "));
 }
 
 TEST_F(DirRestoreTest, AStopEndsAWalkOnSeveralWorkersWithTheFilesInHand)

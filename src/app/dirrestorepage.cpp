@@ -1,5 +1,6 @@
 #include "app/dirrestorepage.h"
 
+#include "app/datefield.h"
 #include "app/directoryedit.h"
 #include "app/directorylist.h"
 #include "app/pathtext.h"
@@ -16,7 +17,6 @@
 #include "platform/userinterface.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -75,9 +75,8 @@ DirRestorePage::DirRestorePage(JobHost& host, QWidget* parent) : QWidget(parent)
     GroupBox13 = group(GroupBox9, "GroupBox13", tr("3. Schritt: Version die zurückgeladen werden soll"));
     auto* versionGrid = new QGridLayout(GroupBox13);
     Version = NewVersionGroup(GroupBox13);
-    Erldat = new QDateEdit(GroupBox13);
+    Erldat = new DateField(GroupBox13);
     Erldat->setObjectName("Erldat");
-    Erldat->setCalendarPopup(true);
     // Hours of one or two digits, a colon, two minute digits; open places show as "_".
     Erltime = new QLineEdit(GroupBox13);
     Erltime->setObjectName("Erltime");
@@ -143,6 +142,8 @@ void DirRestorePage::Button2Click()
         if (*newStart != Zieldir->text().trimmed())
             Zieldir->setText(*newStart);
     }
+    if (VersionRule(Version->itemIndex()) == kVersionBeforeDate && !TakesLimitDate(Erldat))
+        return;
     host_.clearLog();
     DirRestoreJob::Options options;
     options.startDirectory = StartDir->text();

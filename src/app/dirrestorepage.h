@@ -4,7 +4,6 @@
 #include <QWidget>
 
 class QCheckBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -13,6 +12,7 @@ class QSplitter;
 
 namespace quorbin::app {
 
+class DateField;
 class DirectoryEdit;
 class DirectoryListBox;
 class DriveComboBox;
@@ -38,7 +38,7 @@ public:
     DirectoryEdit* Zieldir;
     QGroupBox* GroupBox13;
     RadioGroup* Version;
-    QDateEdit* Erldat;
+    DateField* Erldat;
     QLineEdit* Erltime;
     QCheckBox* frag;
     QPushButton* Button2;

@@ -1,5 +1,6 @@
 #include "app/remotetreedialog.h"
 
+#include "app/datefield.h"
 #include "app/directoryedit.h"
 #include "app/pathtext.h"
 #include "app/radiogroup.h"
@@ -7,7 +8,6 @@
 #include "platform/errors.h"
 #include "platform/userinterface.h"
 
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,9 +38,9 @@ RemoteTreeDialog::RemoteTreeDialog(const QString& remotePath, QString startDirec
 
     Version = NewVersionGroup(this);
     // As the page "Verzeichn. wiederh." starts: today, up to its last minute.
-    Erldat = new QDateEdit(QDate::currentDate(), this);
+    Erldat = new DateField(this);
     Erldat->setObjectName("Erldat");
-    Erldat->setCalendarPopup(true);
+    Erldat->setDate(QDate::currentDate());
     Erltime = new QLineEdit(this);
     Erltime->setObjectName("Erltime");
     Erltime->setInputMask(QStringLiteral("90:99;_"));
@@ -85,6 +85,8 @@ bool RemoteTreeDialog::takeChoice()
     }
     refusal = TreeTargetRefusal(newPlace, chosen.newStartDirectory, chosen.startDirectory);
     if (refusal.isEmpty() && chosen.rule == kVersionBeforeDate) {
+        if (!TakesLimitDate(Erldat))
+            return false;
         try {
             chosen.versionLimit = VersionLimitOf(Erldat, Erltime);
         } catch (const IoError& error) {

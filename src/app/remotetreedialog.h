@@ -6,13 +6,13 @@
 
 #include <QDialog>
 
-class QDateEdit;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 
 namespace quorbin::app {
 
+class DateField;
 class DirectoryEdit;
 class RadioGroup;
 
@@ -26,7 +26,7 @@ public:
     RadioGroup* Art;
     DirectoryEdit* Zieldir;
     RadioGroup* Version;
-    QDateEdit* Erldat;
+    DateField* Erldat;
     QLineEdit* Erltime;
     QDialogButtonBox* buttons;
 

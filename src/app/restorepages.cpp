@@ -1,4 +1,5 @@
 // What the two restore pages do at start-up and when a set is loaded.
+#include "app/datefield.h"
 #include "app/directorylist.h"
 #include "app/dirrestorepage.h"
 #include "app/filelist.h"
@@ -6,7 +7,6 @@
 #include "app/tquorbin.h"
 
 #include <QDate>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QRegularExpression>
 

@@ -1,12 +1,13 @@
 #include "app/treechoice.h"
 
+#include "app/datefield.h"
 #include "app/radiogroup.h"
 #include "engine/dirrestore.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
+#include "platform/userinterface.h"
 
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -60,15 +61,26 @@ QString TreeTargetRefusal(bool newPlace, const QString& newStartDirectory, const
     return {};
 }
 
-double VersionLimitOf(const QDateEdit* dateField, const QLineEdit* timeField)
+bool TakesLimitDate(DateField* dateField)
+{
+    if (dateField->checkReadable())
+        return true;
+    ui().showMessage(dateField->refusal(), QString());
+    dateField->setFocus(Qt::OtherFocusReason);
+    dateField->selectAll();
+    return false;
+}
+
+double VersionLimitOf(const DateField* dateField, const QLineEdit* timeField)
 {
     static const QRegularExpression hoursAndMinutes(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})\\s*$"));
     const QRegularExpressionMatch match = hoursAndMinutes.match(timeField->text());
     const QTime time = match.hasMatch() ? QTime(match.captured(1).toInt(), match.captured(2).toInt()) : QTime();
-    if (!time.isValid())
+    const std::optional<QDate> date = dateField->date();
+    if (!date || !time.isValid())
         throw IoError(QCoreApplication::translate("App", "'%1 %2' ist kein gültiges Datum mit Uhrzeit")
                           .arg(dateField->text(), timeField->text()));
-    return platform::toDayCount(QDateTime(dateField->date(), time));
+    return platform::toDayCount(QDateTime(*date, time));
 }
 
 }  // namespace quorbin::app

@@ -3,12 +3,12 @@
 // "Verzeichnis wiederherstellen…" alike.
 #include <QString>
 
-class QDateEdit;
 class QLineEdit;
 class QWidget;
 
 namespace quorbin::app {
 
+class DateField;
 class RadioGroup;
 
 // The radio groups "Art der Wiederherstellung" (original paths, else a new start directory;
@@ -20,8 +20,13 @@ RadioGroup* NewVersionGroup(QWidget* parent);
 // `newPlace`) or the original paths, as the user is told; empty when it may start.
 QString TreeTargetRefusal(bool newPlace, const QString& newStartDirectory, const QString& startDirectory);
 
-// The version limit as a day count: the date field's date at the time field's "H:mm". The
-// date field always holds a valid date of its own; for a time text that is none, IoError.
-double VersionLimitOf(const QDateEdit* dateField, const QLineEdit* timeField);
+// Whether the date field's text can be read as a date. If not, the field is marked and takes
+// the focus, and the user is told the text and the forms it takes: a restore never runs to a
+// date the user did not type.
+bool TakesLimitDate(DateField* dateField);
+
+// The version limit as a day count: the date field's date at the time field's "H:mm"; for a
+// text that is no date or time, IoError.
+double VersionLimitOf(const DateField* dateField, const QLineEdit* timeField);
 
 }  // namespace quorbin::app

@@ -1,4 +1,5 @@
 #include "app/backupsetpage.h"
+#include "app/datefield.h"
 #include "app/directoryedit.h"
 #include "app/directorylist.h"
 #include "app/dirrestorepage.h"
@@ -18,7 +19,6 @@
 #include "platform/files.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,7 +119,7 @@ TEST_F(DirRestorePageTest, StartsWithItsControlsAsTheyAreLaidOut)
     EXPECT_EQ(w.dirPage->Version->itemIndex(), 2);
     EXPECT_EQ(w.dirPage->Erldat->date(), QDate::currentDate());
     EXPECT_EQ(w.dirPage->Erldat->text(), QDate::currentDate().toString("dd.MM.yy")) << "German short form, two-digit year";
-    EXPECT_TRUE(w.dirPage->Erldat->calendarPopup());
+    EXPECT_TRUE(w.dirPage->Erldat->calendarAction()->isVisible());
     EXPECT_EQ(w.dirPage->Erltime->text(), "23:59");
     EXPECT_EQ(w.dirPage->frag->text(), "vor Überschreiben nachfragen");
     EXPECT_FALSE(w.dirPage->frag->isChecked());

@@ -261,9 +261,9 @@ TEST_F(DirRestorePageTest, AsksBeforeReplacingWhenTold)
     zurueckladen(kNewestVersion);  // Cancel
 
     ASSERT_EQ(user.questions.size(), 1);
-    EXPECT_EQ(user.questions[0].text, "Datei C:\\Docs\\a.txt ersetzen?");
+    EXPECT_EQ(user.questions[0].text, "Datei C:\\Docs\\a.txt ersetzen?\n" + host("c/Docs/a.txt"));
     EXPECT_EQ(user.questions[0].caption, "Datei wiederherstellen, überschreiben?");
-    EXPECT_EQ(user.questions[0].buttons, Buttons::OkCancel);
+    EXPECT_EQ(user.questions[0].buttons, Buttons::OkCancelForAll);
     EXPECT_TRUE(memoLines().contains("ERROR *****" + kStart + "\\a.txt.00003.nxz--->   nicht rückgesichert (nicht ersetzt)"));
     EXPECT_EQ(window->sbPanel0->text(), "Fehler: 1 Datei wiederhergestellt nach " + host("c/Docs") +
                                             "; 1 Datei nicht wiederhergestellt, zuerst: nicht ersetzt");
@@ -357,9 +357,10 @@ TEST_F(DirRestorePageTest, ACancelWhileTheWalkWaitsForAnAnswerFinishesTheFileInH
 
     ASSERT_EQ(cancelling.questions.size(), 1);
     const QStringList lines = memoLines();
-    ASSERT_EQ(lines.size(), 4) << qPrintable(lines.join('\n'));
+    ASSERT_EQ(lines.size(), 5) << qPrintable(lines.join('\n'));
     EXPECT_FALSE(lines[1].startsWith("ERROR")) << qPrintable(lines[1]);
     EXPECT_EQ(lines[2], "fertig");
+    EXPECT_EQ(lines[3], "abgebrochen: 5 gespeicherte Dateien nicht erreicht");
     EXPECT_EQ(lines.last(), "wiederhergestellt nach: " + host("c/Docs")) << "the file in hand was finished";
     const QString restored = lines[1].mid(lines[1].lastIndexOf(' ') + 1);
     EXPECT_EQ(readFile(restored), big) << "the file in hand is finished";

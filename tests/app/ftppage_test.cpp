@@ -877,7 +877,8 @@ TEST_F(FtpTreeRestoreTest, AktionAbbrechenLeavesNoPartialFileAndTheUsersOldFile)
     EXPECT_EQ(readFile("E:\\Fern\\gross.bin"), "the user's old file");
     EXPECT_EQ(inFern(), QStringList{"gross.bin"});
     EXPECT_EQ(logLines().value(0), "start");
-    EXPECT_EQ(logLines().last(), "fertig");
+    EXPECT_EQ(logLines().mid(logLines().size() - 2),
+              (QStringList{"fertig", "abgebrochen: 0 gespeicherte Dateien nicht erreicht"}));
 }
 
 // A server whose certificate is not the one stored for it: the window asks before it trusts it.

@@ -1,13 +1,16 @@
 // How the end of a tree walk reads in the main window: a cancel, and the store check.
 #include "app/backupsetpage.h"
+#include "app/datefield.h"
 #include "app/dirrestorepage.h"
 #include "app/jobrunner.h"
 #include "app/radiogroup.h"
+#include "app/pagecontrol.h"
 #include "app/tquorbin.h"
 #include "engine/versions.h"
 #include "fixtures/sandbox.h"
 #include "fixtures/scripteduser.h"
 #include "fixtures/storewriter.h"
+#include "platform/datetime.h"
 #include "platform/winpath.h"
 
 #include <QAction>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include "qstringprinter.h"
@@ -69,6 +73,33 @@ TEST_F(TreeOutcomeTest, EscapeDuringARestoreSaysAfterFertigHowManyStoredFilesWer
     EXPECT_EQ(lines[fertig + 1], QString("abgebrochen: %1 gespeicherte Dateien nicht erreicht").arg(kFiles - (fertig - 1)));
     EXPECT_LT(fertig - 1, kFiles) << "the cancel came before the end";
     EXPECT_TRUE(window->sbPanel0->text().startsWith("abgebrochen")) << qPrintable(window->sbPanel0->text());
+}
+
+TEST_F(TreeOutcomeTest, FilesWithNoVersionBeforeTheDateAreCountedInTheStatusAndNamedBelowTheRecord)
+{
+    const QDateTime april10(QDate(2018, 4, 10), QTime(10, 0));
+    const QDateTime april20(QDate(2018, 4, 20), QTime(10, 0));
+    test::writeStoredFile(kStart + "\\alt.txt.00001.nxz", "alt", kKey, april10);
+    test::writeStoredFile(kStart + "\\neu.txt.00001.nxz", "neu", kKey, april20);
+    window->ftp->setCurrentIndex(Tquorbin::VerzeichnisPage);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::mouseClick(window->dirPage->Version->item(kVersionBeforeDate), Qt::LeftButton);
+    QTest::mouseClick(window->dirPage->Erldat, Qt::LeftButton);
+    QTest::keyClick(window->dirPage->Erldat, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window->dirPage->Erldat, "15.04.18");
+    QTest::mouseClick(window->dirPage->Button2, Qt::LeftButton);
+    window->jobs().waitForIdle();
+
+    const QStringList lines = memoLines();
+    // (A status too long for its panel follows in the log.)
+    ASSERT_GE(lines.size(), 6) << qPrintable(lines.join('\n'));
+    EXPECT_EQ(lines[3], "fertig") << "the record keeps its lines";
+    EXPECT_EQ(lines[4], "keine Version vor dem Datum, die älteste genommen: " + kStart + "\\neu.txt.00001.nxz (" +
+                            platform::userDateTimeText(april20) + ")");
+    EXPECT_TRUE(lines[5].startsWith("wiederhergestellt nach: "));
+    EXPECT_TRUE(window->sbPanel0->text().endsWith("; 1 Datei ohne Version vor dem Datum, die älteste genommen"))
+        << qPrintable(window->sbPanel0->text());
 }
 
 TEST_F(TreeOutcomeTest, TheStoreCheckWritesItsOwnLinesBelowTheLastRestoresLog)

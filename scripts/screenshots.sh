@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders every page of the main window and the double-click window into docs/*.png, on a
 # virtual X server, with a sample set in a scratch directory: at 96 dpi, and again at 120 dpi
-# into docs/*-120dpi.png. In German, the product's own language.
+# into docs/*-120dpi.png. In German, the product's own language, and in English at 96 dpi into
+# docs/*-en.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --screenshots
@@ -15,4 +16,12 @@ xvfb-run -a -s "-screen 0 1280x800x24" \
 for shot in "$larger"/*.png; do
   name="$(basename "$shot" .png)"
   cp "$shot" "docs/$name-120dpi.png"
+done
+english="$(mktemp -d)"
+trap 'rm -rf "$larger" "$english"' EXIT
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  env LANGUAGE=en LANG=en_US.UTF-8 QT_QPA_PLATFORM=xcb build/src/app/quorbin-screenshots "$english"
+for shot in "$english"/*.png; do
+  name="$(basename "$shot" .png)"
+  cp "$shot" "docs/$name-en.png"
 done

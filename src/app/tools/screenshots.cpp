@@ -12,6 +12,7 @@
 #include "app/filerestorepage.h"
 #include "app/dirrestorepage.h"
 #include "engine/keycipher.h"
+#include "platform/language.h"
 #include "app/tquorbin.h"
 
 #include <QApplication>
@@ -126,6 +127,8 @@ bool save(QWidget* window, const QString& path)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The language of the environment, as the program itself takes it.
+    quorbin::platform::installUserLanguage();
     if (argc != 2) {
         std::fprintf(stderr, "usage: quorbin-screenshots DIR\n");
         return 2;

@@ -26,7 +26,7 @@ With a stored file (.nxz, .nx0), opens the small window that restores just that 
   -h, --help     print this text
   --version      print the version
 
-Qt&apos;s own options (-platform, -style, ...) are taken as well. quorbin-restore does the
+Qt&apos;s own options (-platform, -style, ...) are accepted as well. quorbin-restore does the
 same work on the command line.
 </translation>
     </message>
@@ -61,12 +61,12 @@ same work on the command line.
     <message>
         <source>Kein vollständiger Pfad: %1
 Bitte mit Laufwerk (C:\…) oder ab / angeben.</source>
-        <translation>Not a complete path: %1
-Please give it with a drive (C:\…) or from /.</translation>
+        <translation>Not a full path: %1
+Please give it with a drive letter (C:\…) or starting with /.</translation>
     </message>
     <message>
         <source>Der Pfad liegt auf keinem Laufwerk: %1</source>
-        <translation>The path is on no drive: %1</translation>
+        <translation>The path is not on any drive: %1</translation>
     </message>
     <message>
         <source>OK</source>
@@ -124,19 +124,19 @@ Please give it with a drive (C:\…) or from /.</translation>
         <source>Verzeichnis nicht gefunden: %1
 Bitte auf der Seite &quot;Verzeichn. wiederh.&quot; ein Verzeichnis der Sicherung wählen!</source>
         <translation>Directory not found: %1
-Please choose a directory of the backup on the page &quot;Restore dir.&quot;!</translation>
+Please choose a directory of the backup on the &quot;Restore dir.&quot; page.</translation>
     </message>
     <message>
         <source>abgeschlossen</source>
-        <translation>done</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>abgeschlossen; %1</source>
-        <translation>done; %1</translation>
+        <translation>Done; %1</translation>
     </message>
     <message>
         <source>abgebrochen</source>
-        <translation>cancelled</translation>
+        <translation>Cancelled</translation>
     </message>
     <message>
         <source>Fehler: %1</source>
@@ -144,15 +144,15 @@ Please choose a directory of the backup on the page &quot;Restore dir.&quot;!</t
     </message>
     <message>
         <source>Art der Wiederherstellung</source>
-        <translation>Kind of restore</translation>
+        <translation>Type of restore</translation>
     </message>
     <message>
         <source>auf Ursprungspfad zurückkopieren</source>
-        <translation>copy back to the original path</translation>
+        <translation>Copy back to the original path</translation>
     </message>
     <message>
         <source>auf neues Verzeichnis zurückkopieren</source>
-        <translation>copy back to a new directory</translation>
+        <translation>Copy back to a new directory</translation>
     </message>
     <message>
         <source>Version</source>
@@ -160,31 +160,31 @@ Please choose a directory of the backup on the page &quot;Restore dir.&quot;!</t
     </message>
     <message>
         <source>Ursprungsversion zurückladen </source>
-        <translation>restore the original version </translation>
+        <translation>Restore the original version </translation>
     </message>
     <message>
         <source>Version bis einschl. Datum</source>
-        <translation>version up to and including the date</translation>
+        <translation>Version up to and including the date</translation>
     </message>
     <message>
         <source>neueste Version zurückladen</source>
-        <translation>restore the newest version</translation>
+        <translation>Restore the newest version</translation>
     </message>
     <message>
         <source>Kein Backup-Pfad. Bitte neu wählen!</source>
-        <translation>Not a store path. Please choose again!</translation>
+        <translation>Not a store path. Please choose again.</translation>
     </message>
     <message>
         <source>Bitte zuerst das neue Startverzeichnis wählen!</source>
-        <translation>Please choose the new start directory first!</translation>
+        <translation>Please choose the new start directory first.</translation>
     </message>
     <message>
         <source>Das neue Startverzeichnis liegt in der Datensicherung selbst. Bitte neu wählen!</source>
-        <translation>The new start directory lies inside the store itself. Please choose again!</translation>
+        <translation>The new start directory lies inside the store itself. Please choose again.</translation>
     </message>
     <message>
         <source>Die Dateien gehören auf Laufwerk Z:, das hier das ganze System ist. Bitte ein neues Startverzeichnis wählen oder das Laufwerk zuordnen (QUORBIN_DRIVES)!</source>
-        <translation>The files belong on drive Z:, which here is the whole system. Please choose a new start directory or map the drive (QUORBIN_DRIVES)!</translation>
+        <translation>The files belong on drive Z:, which here is the whole system. Please choose a new start directory or map the drive (QUORBIN_DRIVES).</translation>
     </message>
     <message>
         <source>Das neue Startverzeichnis ist kein vollständiger Pfad: %1</source>
@@ -192,7 +192,7 @@ Please choose a directory of the backup on the page &quot;Restore dir.&quot;!</t
     </message>
     <message>
         <source>&apos;%1 %2&apos; ist kein gültiges Datum mit Uhrzeit</source>
-        <translation>&apos;%1 %2&apos; is not a valid date with time</translation>
+        <translation>&apos;%1 %2&apos; is not a valid date and time</translation>
     </message>
     <message>
         <source>%1 von %2 Dateien</source>
@@ -214,7 +214,7 @@ Jetzt (SHA-256):
 Hat der Server wirklich ein neues Zertifikat bekommen, wird es mit &quot;Ja&quot; an Stelle des alten gespeichert. Sonst könnte jemand die Verbindung abhören; dann &quot;Nein&quot; wählen, und es wird nicht verbunden.
 
 Dem neuen Zertifikat vertrauen?</source>
-        <translation>The server %1 shows a certificate other than the stored one.
+        <translation>The server %1 presents a certificate other than the stored one.
 
 Stored (SHA-256):
 %2
@@ -222,7 +222,7 @@ Stored (SHA-256):
 Now (SHA-256):
 %3
 
-If the server really got a new certificate, &quot;Yes&quot; stores it in place of the old one. Otherwise someone could be listening in on the connection; then choose &quot;No&quot;, and no connection is made.
+If the server really has a new certificate, &quot;Yes&quot; stores it in place of the old one. Otherwise someone may be listening in on the connection: choose &quot;No&quot;, and no connection is made.
 
 Trust the new certificate?</translation>
     </message>
@@ -234,12 +234,69 @@ Trust the new certificate?</translation>
         <source>%1 (Ordner, die Dateien darin ungeprüft)</source>
         <translation>%1 (folder; the files in it were not checked)</translation>
     </message>
+    <message>
+        <source>Bitte als Tag.Monat.Jahr (%1) oder Jahr-Monat-Tag (%2) eingeben.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitte als Tag.Monat.Jahr (%1), Jahr-Monat-Tag (%2) oder %3 eingeben.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kalender</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; ist kein gültiges Datum.
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>alle ersetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>keine ersetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 Datei lesbar, %2 beschädigt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Dateien lesbar, %2 beschädigt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; %1 Ordner nicht gelesen, die Dateien darin ungeprüft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (abgebrochen, nicht alles geprüft)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sicherung prüfen: %1 (begonnen %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>geprüft: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>beschädigt: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nicht gelesen: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Cli</name>
     <message>
         <source>Pfad liegt auf keinem Laufwerk: %1 (Z: ist nicht &quot;/&quot;; QUORBIN_DRIVES ordnet die Laufwerke zu)</source>
-        <translation>Path is on no drive: %1 (Z: is not &quot;/&quot;; QUORBIN_DRIVES maps the drives)</translation>
+        <translation>Path is not on any drive: %1 (Z: is not &quot;/&quot;; QUORBIN_DRIVES maps the drives)</translation>
     </message>
     <message>
         <source>Verzeichnis nicht gefunden: %1</source>
@@ -276,7 +333,7 @@ file and its version suffix is dropped; with --dir it is a store directory.
     </message>
     <message>
         <source>Kein Backup-Pfad. Bitte neu wählen!</source>
-        <translation>Not a store path. Please choose again!</translation>
+        <translation>Not a store path. Please choose again.</translation>
     </message>
     <message>
         <source>quorbin-restore file GESICHERT ZIELDATEI [--date TEXT] [--key-file DATEI] [--set SET-DATEI]
@@ -348,7 +405,7 @@ Rückgabewert: 0 gefunden, 1 nichts gefunden oder ein Ordner oder eine Version n
         <translation>quorbin-restore find PATTERN [START-DIR] [--set SETFILE] [--versions]
 
 Looks through the store below START-DIR for files whose original name matches PATTERN
-(&quot;*&quot; and &quot;?&quot;, case-blind; a blank matches a blank mark &quot;¯&quot; of the store). A PATTERN
+(&quot;*&quot; and &quot;?&quot;, case-insensitive; a blank matches a blank mark &quot;¯&quot; of the store). A PATTERN
 with &quot;\&quot; is matched against the whole original path, where &quot;*&quot; spans folders too:
 &apos;C:\Users\*\Docs\*.txt&apos; finds the .txt files below every user&apos;s Docs.
 Without START-DIR the search starts at the target folder (Ziel) of the backup set SETFILE.
@@ -441,7 +498,7 @@ Befehle:
 
 Commands:
 %1
-&apos;quorbin-restore COMMAND --help&apos; tells more about a command;
+&apos;quorbin-restore COMMAND --help&apos; describes a command;
 &apos;quorbin-restore --version&apos; prints the version.</translation>
     </message>
     <message>
@@ -607,7 +664,7 @@ Exit status: 0 every file good, 1 a file is bad (or the check was cut short), 2 
     </message>
     <message>
         <source>--set und --key-file schließen einander aus</source>
-        <translation>--set and --key-file exclude each other</translation>
+        <translation>--set and --key-file cannot be used together</translation>
     </message>
     <message>
         <source>quorbin-restore versions GESICHERT
@@ -642,7 +699,7 @@ its path in the store. The file is named by
   ORIGINAL-PATH      the path the file had, e.g. &apos;C:\Docs\brief.txt&apos;, looked up below
                      START-DIR or, without it, the target folder (Ziel) of the backup set
                      SETFILE. Every set below that holds the path lists its versions.
-Names are compared case-blind. A file kept without version suffix is its own only
+Names are compared case-insensitively. A file kept without version suffix is its own only
 version. A file without its first version (.00001.nxz) gets a warning on stderr: dir
 restores files through it.
 
@@ -663,61 +720,6 @@ unreadable, 2 usage error (also a STORE-DIR that is no folder of the store).
 Ein Originalpfad wird mit --set oder STARTVERZ gesucht.</source>
         <translation>Not a folder of the store (no drive or server level such as C$): %1
 An original path is looked up with --set or START-DIR.</translation>
-    </message>
-    <message>
-        <source>quorbin-restore dir STARTVERZ [--to NEUES-VERZ] [--rule original|before|newest]
-                    [--before DATUM] [--ask] [--set SET-DATEI] [--key-file DATEI] [--dry-run]
-                    [--jobs N]
-
-Stellt jede gesicherte Datei unter STARTVERZ wieder her, einem Verzeichnis der
-Datensicherung unter einer Laufwerks- oder Serverebene (sein Pfad enthält &quot;$&quot;), wie es
-&quot;Zurückladen&quot; im Fenster tut, und gibt die Protokollzeilen aus: &quot;start&quot;, eine Zeile je
-gesicherter Datei, &quot;fertig&quot;; wurden Dateien geschrieben, nennt eine letzte Zeile
-&quot;wiederhergestellt nach: ORDNER&quot;, wo der Baum auf diesem Rechner liegt.
-
-  --to NEUES-VERZ  den Baum unter NEUES-VERZ statt unter den Originalpfaden aufbauen
-  --rule           original: die erste gesicherte Version; newest (Vorgabe): die neueste;
-                   before: die neueste Version vor --before DATUM
-  --before DATUM   &quot;TT.MM.JJJJ HH:MM&quot; oder &quot;JJJJ-MM-TT HH:MM&quot;; nötig für --rule before
-  --ask            im Terminal fragen, bevor eine vorhandene Datei ersetzt wird
-  --dry-run        nichts schreiben; die Zeilen für das ausgeben, was wiederhergestellt
-                   würde, jeder gewählte Container bis zu seinem Ende gelesen, so dass eine
-                   Datei, die scheitern würde, ihre ERROR-Zeile erhält und der
-                   Rückgabewert der eines echten Laufs ist
-  --jobs N         N Dateien zugleich wiederherstellen (Vorgabe: eine je Kern; mit --ask:
-                   eine); die Zeilen kommen in derselben Reihenfolge, wie groß N auch ist
-
-Der Schlüssel kommt aus --key-file, sonst aus der Sicherung SET-DATEI, sonst aus
-QUORBIN_KEY. In einem Terminal zeigt eine Fortschrittszeile auf der Standardfehlerausgabe
-den Stand.
-
-Rückgabewert: 0 keine ERROR-Zeile, 1 eine Datei nicht wiederhergestellt, 2 Aufruffehler.
-</source>
-        <translation>quorbin-restore dir START-DIR [--to NEW-DIR] [--rule original|before|newest]
-                    [--before DATE] [--ask] [--set SETFILE] [--key-file FILE] [--dry-run]
-                    [--jobs N]
-
-Restores every stored file below START-DIR, a store directory below a drive or server
-level (its path holds &quot;$&quot;), as the window&apos;s &quot;Zurückladen&quot; does, and prints the log lines:
-&quot;start&quot;, one line per stored file, &quot;fertig&quot;; when files were written, a last line
-&quot;wiederhergestellt nach: FOLDER&quot; names where the tree lies on this machine.
-
-  --to NEW-DIR   rebuild the tree below NEW-DIR instead of the original paths
-  --rule         original: the first stored version; newest (default): the newest;
-                 before: the newest version before --before DATE
-  --before DATE  &quot;DD.MM.YYYY HH:MM&quot; or &quot;YYYY-MM-DD HH:MM&quot;; needed for --rule before
-  --ask          ask on the terminal before an existing file is replaced
-  --dry-run      write nothing; print the lines for what would be restored, each
-                 chosen container read to its end, so a file that would fail gets its
-                 ERROR line and the exit status is that of a real run
-  --jobs N       restore N files at a time (default: one per core; --ask: one); the
-                 lines come in the same order whatever N is
-
-The key comes from --key-file, else from the backup set SETFILE, else from QUORBIN_KEY.
-On a terminal a progress line is shown on standard error.
-
-Exit status: 0 no ERROR line, 1 some file not restored, 2 usage error.
-</translation>
     </message>
     <message>
         <source>Kein SHA-256-Fingerabdruck: %1</source>
@@ -823,7 +825,7 @@ Set1/C$/Docs is the store&apos;s &lt;Ziel&gt;\Set1\C$\Docs. N files (default 4) 
 each over a connection of its own, deciphered and expanded as they come. A transfer that
 breaks off is tried again three times (after 0.5, 1 and 2 s) and goes on where it stopped
 (with REST where the server can); only then does the file get its ERROR line, and the walk
-goes on. A server that takes fewer connections is worked with those it takes. When no byte
+goes on. If the server takes fewer connections, the walk goes on with those. When no byte
 comes from the server for STILLSTAND seconds (quorbin.ini, 180 by default), the walk ends:
 every file not restored gets its ERROR line.
 Versions are chosen by the times the server lists, moved into local time by the clock
@@ -845,6 +847,44 @@ or bad), 2 usage error.
     <message>
         <source>; Ordner nicht gelesen (Dateien darin ungeprüft): %1</source>
         <translation>; folders not read (files in them not checked): %1</translation>
+    </message>
+    <message>
+        <source>quorbin-restore dir STARTVERZ [--to NEUES-VERZ] [--rule original|before|newest]
+                    [--before DATUM] [--ask] [--set SET-DATEI] [--key-file DATEI] [--dry-run]
+                    [--jobs N]
+
+Stellt jede gesicherte Datei unter STARTVERZ wieder her, einem Verzeichnis der
+Datensicherung unter einer Laufwerks- oder Serverebene (sein Pfad enthält &quot;$&quot;), wie es
+&quot;Zurückladen&quot; im Fenster tut, und gibt die Protokollzeilen aus: &quot;start&quot;, eine Zeile je
+gesicherter Datei, &quot;fertig&quot;; wurden Dateien geschrieben, nennt eine letzte Zeile
+&quot;wiederhergestellt nach: ORDNER&quot;, wo der Baum auf diesem Rechner liegt. Nach einem
+Abbruch (Strg+C) sagt die Zeile nach &quot;fertig&quot;, wie viele gespeicherte Dateien nicht
+erreicht wurden.
+
+  --to NEUES-VERZ  den Baum unter NEUES-VERZ statt unter den Originalpfaden aufbauen
+  --rule           original: die erste gesicherte Version; newest (Vorgabe): die neueste;
+                   before: die neueste Version vor --before DATUM
+  --before DATUM   &quot;TT.MM.JJJJ HH:MM&quot; oder &quot;JJJJ-MM-TT HH:MM&quot;; nötig für --rule before
+  --ask            im Terminal fragen, bevor eine vorhandene Datei ersetzt wird (o: ja,
+                   a: nein, alle: diese und alle weiteren, keine: keine weitere)
+  --dry-run        nichts schreiben; die Zeilen für das ausgeben, was wiederhergestellt
+                   würde, jeder gewählte Container bis zu seinem Ende gelesen, so dass eine
+                   Datei, die scheitern würde, ihre ERROR-Zeile erhält und der
+                   Rückgabewert der eines echten Laufs ist
+  --jobs N         N Dateien zugleich wiederherstellen (Vorgabe: eine je Kern; mit --ask:
+                   eine); die Zeilen kommen in derselben Reihenfolge, wie groß N auch ist
+
+Der Schlüssel kommt aus --key-file, sonst aus der Sicherung SET-DATEI, sonst aus
+QUORBIN_KEY. In einem Terminal zeigt eine Fortschrittszeile auf der Standardfehlerausgabe
+den Stand.
+
+Rückgabewert: 0 keine ERROR-Zeile, 1 eine Datei nicht wiederhergestellt, 2 Aufruffehler.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[o=OK/a=Abbrechen/alle/keine]</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1041,6 +1081,42 @@ or bad), 2 usage error.
         <source>, zuerst: %1</source>
         <translation>, first: %1</translation>
     </message>
+    <message>
+        <source>1 Datei ohne Version vor dem Datum, die älteste genommen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Dateien ohne Version vor dem Datum, die älteste genommen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>… und %1 weitere Warnungen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abgebrochen: die nicht erreichten gespeicherten Dateien sind nicht gezählt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abgebrochen: 1 gespeicherte Datei nicht erreicht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abgebrochen: %1 gespeicherte Dateien nicht erreicht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 – %2 von %3 MB (%4 %)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wiederherstellen: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Programm zum Öffnen gefunden; die Datei liegt hier: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Platform</name>
@@ -1213,7 +1289,7 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>Verbindung getrennt</source>
-        <translation>disconnected</translation>
+        <translation>Disconnected</translation>
     </message>
     <message>
         <source>Datei %1 kann nicht geöffnet werden. %2</source>
@@ -1273,7 +1349,7 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>Kein Backup-Pfad. Bitte neu wählen!</source>
-        <translation>Not a store path. Please choose again!</translation>
+        <translation>Not a store path. Please choose again.</translation>
     </message>
     <message>
         <source>Ordner nicht anlegbar: %1</source>
@@ -1281,27 +1357,27 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>Neues Zertifikat von %1 gespeichert (SHA-256 %2); ein anderes wird künftig abgelehnt.</source>
-        <translation>New certificate of %1 stored (SHA-256 %2); any other one will be refused from now on.</translation>
+        <translation>New certificate for %1 stored (SHA-256 %2); any other will be refused from now on.</translation>
     </message>
     <message>
         <source>Zertifikat von %1 angenommen (SHA-256 %2), aber nicht gespeichert: %3</source>
-        <translation>Certificate of %1 accepted (SHA-256 %2) but not stored: %3</translation>
+        <translation>Certificate for %1 accepted (SHA-256 %2) but not stored: %3</translation>
     </message>
     <message>
         <source>Das Zertifikat von %1 ist nicht das erwartete (SHA-256 erwartet: %2, erhalten: %3). Es wird nicht angemeldet, denn jemand könnte die Verbindung abhören. Hat der Server wirklich ein neues Zertifikat: den Eintrag %1 aus %4 entfernen oder auf der Kommandozeile --trust-certificate %3 angeben.</source>
-        <translation>The certificate of %1 is not the one expected (SHA-256 expected: %2, received: %3). Not logging in, for someone could be listening in on the connection. If the server really has a new certificate: remove the entry %1 from %4, or give --trust-certificate %3 on the command line.</translation>
+        <translation>The certificate of %1 is not the expected one (SHA-256 expected: %2, received: %3). Not logging in, as someone may be listening in on the connection. If the server really has a new certificate: remove the entry %1 from %4, or give --trust-certificate %3 on the command line.</translation>
     </message>
     <message>
         <source>Verbindungen, die der Server zugleich annimmt: %1; es geht mit diesen weiter.</source>
-        <translation>Connections the server accepts at once: %1; going on with these.</translation>
+        <translation>The server accepts %1 connections at once; continuing with these.</translation>
     </message>
     <message>
         <source>der Server hat %1 s lang nichts gesendet; abgebrochen</source>
-        <translation>the server sent nothing for %1 s; given up</translation>
+        <translation>the server sent nothing for %1 s; gave up</translation>
     </message>
     <message>
         <source>Der Uhrenunterschied zum Server ließ sich nicht messen (Timecheck nicht anlegbar); aufgelistete Zeiten können um die Zeitzone des Servers abweichen.</source>
-        <translation>The clock difference to the server could not be measured (Timecheck could not be made); listed times may be off by the server&apos;s time zone.</translation>
+        <translation>The clock difference to the server could not be measured (the folder Timecheck could not be created); listed times may be off by the server&apos;s time zone.</translation>
     </message>
 </context>
 <context>
@@ -1368,7 +1444,7 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>passiv</source>
-        <translation>passive</translation>
+        <translation>Passive</translation>
     </message>
     <message>
         <source>Debug</source>
@@ -1380,7 +1456,7 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>Verschlüsselt übertragen</source>
-        <translation>Transfer encrypted</translation>
+        <translation>Encrypt transfers</translation>
     </message>
     <message>
         <source>Verzeichnisdienst nutzen Port 86 + 87</source>
@@ -1423,7 +1499,7 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>vor Überschreiben nachfragen</source>
-        <translation>ask before overwriting</translation>
+        <translation>Ask before overwriting</translation>
     </message>
     <message>
         <source>Zurückladen</source>
@@ -1462,7 +1538,7 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>für diesen Lauf durch QUORBIN_DRIVES festgelegt</source>
-        <translation>set for this run by QUORBIN_DRIVES</translation>
+        <translation>Set for this run by QUORBIN_DRIVES</translation>
     </message>
     <message>
         <source>Ordner für %1</source>
@@ -1470,11 +1546,11 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>Kein Laufwerk (D:) und keine Freigabe (\\Server\Freigabe): %1</source>
-        <translation>No drive (D:) and no share (\\Server\Share): %1</translation>
+        <translation>Neither a drive (D:) nor a share (\\Server\Share): %1</translation>
     </message>
     <message>
         <source>Für %1 bitte einen vollständigen Ordner ab / angeben: %2</source>
-        <translation>For %1 please give a complete folder from /: %2</translation>
+        <translation>Please give a full folder path starting with / for %1: %2</translation>
     </message>
     <message>
         <source>Die Laufwerke konnten nicht gespeichert werden: %1</source>
@@ -1497,19 +1573,19 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>temp. öffnen</source>
-        <translation>open temporarily</translation>
+        <translation>Open temporarily</translation>
     </message>
     <message>
         <source>wiederherstellen</source>
-        <translation>restore</translation>
+        <translation>Restore</translation>
     </message>
     <message>
         <source>wiederherstellen an anderen Ort</source>
-        <translation>restore to another place</translation>
+        <translation>Restore to another location</translation>
     </message>
     <message>
         <source>alle Dateien|*.*</source>
-        <translation>all files|*.*</translation>
+        <translation>All files|*.*</translation>
     </message>
     <message>
         <source>Zeit einer Version nicht lesbar: %1</source>
@@ -1525,11 +1601,11 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>Bitte zuerst rechts eine Datei auswählen!</source>
-        <translation>Please choose a file on the right first!</translation>
+        <translation>Please choose a file on the right first.</translation>
     </message>
     <message>
         <source>Kein Backup-Pfad. Bitte neu wählen!</source>
-        <translation>Not a store path. Please choose again!</translation>
+        <translation>Not a store path. Please choose again.</translation>
     </message>
 </context>
 <context>
@@ -1555,7 +1631,7 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>Kein Backup-Pfad. Bitte neu wählen!</source>
-        <translation>Not a store path. Please choose again!</translation>
+        <translation>Not a store path. Please choose again.</translation>
     </message>
     <message>
         <source>FTP-Verbindung herstellen</source>
@@ -1579,15 +1655,15 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>diese Datei herunterladen</source>
-        <translation>download this file</translation>
+        <translation>Download this file</translation>
     </message>
     <message>
         <source>diese datei herunterladen und temp. öffnen</source>
-        <translation>download this file and open it temporarily</translation>
+        <translation>Download this file and open it temporarily</translation>
     </message>
     <message>
         <source>löschen</source>
-        <translation>delete</translation>
+        <translation>Delete</translation>
     </message>
 </context>
 <context>
@@ -1635,23 +1711,23 @@ or bad), 2 usage error.
         <translation>Date</translation>
     </message>
     <message>
-        <source>Grösse</source>
-        <translation>Size</translation>
-    </message>
-    <message>
         <source>Versionen</source>
         <translation>Versions</translation>
     </message>
     <message>
         <source>Zeit nicht lesbar</source>
-        <translation>time not readable</translation>
+        <translation>Time not readable</translation>
+    </message>
+    <message>
+        <source>Grösse gespeichert</source>
+        <translation>Stored size</translation>
     </message>
 </context>
 <context>
     <name>quorbin::app::TExplF</name>
     <message>
         <source>Quorbin DoubleKlick</source>
-        <translation>Quorbin double-click</translation>
+        <translation>quorbin – Open stored file</translation>
     </message>
     <message>
         <source>Key f. Verschlüsselung:</source>
@@ -1659,19 +1735,19 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>Datei Temp. Öffnen</source>
-        <translation>Open File Temporarily</translation>
+        <translation>Open file temporarily</translation>
     </message>
     <message>
         <source>Datei wiederherstellen nach ...</source>
-        <translation>Restore File To ...</translation>
+        <translation>Restore file to…</translation>
     </message>
     <message>
         <source>abbrechen</source>
-        <translation>cancel</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>alle Dateien|*.*</source>
-        <translation>all files|*.*</translation>
+        <translation>All files|*.*</translation>
     </message>
 </context>
 <context>
@@ -1686,7 +1762,7 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>Sichern</source>
-        <translation>Back up</translation>
+        <translation>Backup</translation>
     </message>
     <message>
         <source>Datei wiederh.</source>
@@ -1710,7 +1786,7 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>ö&amp;ffnen</source>
-        <translation>&amp;Open</translation>
+        <translation>&amp;Open…</translation>
     </message>
     <message>
         <source>Sicherung &amp;prüfen</source>
@@ -1722,7 +1798,7 @@ or bad), 2 usage error.
     </message>
     <message>
         <source>Shutdown und &amp;beenden</source>
-        <translation>Shut down and &amp;quit</translation>
+        <translation>&amp;Quit</translation>
     </message>
     <message>
         <source>&amp;Aktion abbrechen</source>
@@ -1762,19 +1838,19 @@ Map the drives now?</translation>
     </message>
     <message>
         <source>einzelne Datei wiederherstellen</source>
-        <translation>restore a single file</translation>
+        <translation>Restore a single file</translation>
     </message>
     <message>
         <source>Verzeichnisse wiederherstellen</source>
-        <translation>restore directories</translation>
+        <translation>Restore directories</translation>
     </message>
     <message>
         <source>Log ansehen</source>
-        <translation>view the log</translation>
+        <translation>View log</translation>
     </message>
     <message>
         <source>Verbindung zum FTP-Verzeichnis </source>
-        <translation>connection to the FTP directory </translation>
+        <translation>Connection to the FTP directory </translation>
     </message>
 </context>
 <context>
@@ -1784,12 +1860,12 @@ Map the drives now?</translation>
         <translation>Date</translation>
     </message>
     <message>
-        <source>Grösse</source>
-        <translation>Size</translation>
+        <source>gespeichert als</source>
+        <translation>Stored as</translation>
     </message>
     <message>
-        <source>gespeichert als</source>
-        <translation>stored as</translation>
+        <source>Grösse gespeichert</source>
+        <translation>Stored size</translation>
     </message>
 </context>
 </TS>

@@ -121,6 +121,23 @@ void DrivesDialog::addRow()
     table->editItem(table->item(table->rowCount() - 1, kName));
 }
 
+void DrivesDialog::editFolderOf(const QString& text)
+{
+    const QString name = platform::normalisedDriveName(text);
+    if (name.isEmpty())
+        return;
+    int row = 0;
+    while (row < table->rowCount() && table->item(row, kName)->text().compare(name, Qt::CaseInsensitive) != 0)
+        ++row;
+    // Shown with the folder it lies in now, so that OK without a change changes nothing.
+    if (row == table->rowCount())
+        appendRow(name, platform::toHostPath(name + u'\\'), false);
+    table->setCurrentCell(row, kFolder);
+    table->scrollToItem(table->item(row, kFolder));
+    if (table->item(row, kFolder)->flags() & Qt::ItemIsEditable)
+        table->editItem(table->item(row, kFolder));
+}
+
 void DrivesDialog::removeRow()
 {
     const int row = table->currentRow();
@@ -161,7 +178,7 @@ bool DrivesDialog::save()
         const bool inFile = std::any_of(saved.cbegin(), saved.cend(), [&](const platform::DriveMapping& m) {
             return m.name.compare(name, Qt::CaseInsensitive) == 0;
         });
-        if (folder == folderItem->data(kShownRole).toString() && !inFile && !name.startsWith(u'\\'))
+        if (folder == folderItem->data(kShownRole).toString() && !inFile)
             continue;
         mappings.append({name, folder});
     }
@@ -179,9 +196,11 @@ void DrivesDialog::accept()
         QDialog::accept();
 }
 
-bool editDriveMap(QWidget* parent)
+bool editDriveMap(QWidget* parent, const QString& missing)
 {
     DrivesDialog dialog(parent);
+    if (!missing.isEmpty())
+        dialog.editFolderOf(missing);
     return dialog.exec() == QDialog::Accepted;
 }
 

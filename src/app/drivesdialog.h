@@ -22,6 +22,9 @@ public:
     void chooseFolder();
     // A new row for a letter or share the user types.
     void addRow();
+    // Makes the row of a letter ("D:") or share ("\\server\share") current, adding it when
+    // the dialog has none, with its folder's editor open: for a drive the set needs.
+    void editFolderOf(const QString& text);
     void removeRow();
     // Writes the rows the user set; false (after telling why) when a row is wrong or the
     // file cannot be written.
@@ -32,7 +35,7 @@ private:
     void appendRow(const QString& name, const QString& folder, bool fixed);
 };
 
-// Opens the dialog; true when the user saved a changed map.
-bool editDriveMap(QWidget* parent);
+// Opens the dialog, at the row of `missing` when given; true when the user saved a changed map.
+bool editDriveMap(QWidget* parent, const QString& missing = QString());
 
 }  // namespace quorbin::app

@@ -4,15 +4,18 @@
 #include "platform/files.h"
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QStyle>
 
 namespace quorbin::app {
 
-QString sizeText(qint64 bytes) { return bytes < 0 ? QString() : QString::number(bytes); }
+QString sizeText(qint64 bytes) { return bytes < 0 ? QString() : QLocale().toString(bytes); }
 
 StoredFileList::StoredFileList(QWidget* parent) : QTreeWidget(parent)
 {
-    setHeaderLabels({tr("Name"), tr("Datum"), tr("Grösse"), tr("Versionen")});
+    // The size is the container's in the store, compressed and perhaps enciphered: not the
+    // size the restored file will have.
+    setHeaderLabels({tr("Name"), tr("Datum"), tr("Grösse gespeichert"), tr("Versionen")});
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));

@@ -36,7 +36,7 @@ private:
     QList<StoredFileVersions> files_;  // in the order of the rows
 };
 
-// A size in bytes as the lists show it.
+// A stored size in bytes as the lists show it: digits grouped by the user's locale.
 QString sizeText(qint64 bytes);
 
 }  // namespace quorbin::app

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorbin::app {
 
 namespace {
@@ -158,15 +160,31 @@ void Tquorbin::createControls()
     setCentralWidget(client);
     createMenu();
 
-    // The design's size where the screen has room for it; the layouts let the window grow, and
-    // shrink to what its controls need, so that it fits a laptop screen at 120 dpi.
-    QSize size(1061, 652 + menuBar()->sizeHint().height());
+    placeOnScreen();
+}
+
+void Tquorbin::placeOnScreen()
+{
+    // The window manager's frame is not known before the window shows; title bar and borders
+    // take about this much, and the window must fit the screen with them.
+    const QSize frame(16, 48);
+    const QSize design(1061, 652 + menuBar()->sizeHint().height());
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen)
-        size = size.boundedTo(screen->availableGeometry().size());
-    resize(size.expandedTo(minimumSizeHint()));
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    if (!screen) {
+        resize(design.expandedTo(minimumSizeHint()));
+        return;
+    }
+    // The layouts let the window shrink to what its controls need: a laptop screen at 120 dpi
+    // still holds it. Where the design's size has no room the window opens maximised, which the
+    // window manager fits to the screen, frame and panels included.
+    const QRect available = screen->availableGeometry();
+    const QSize room = available.size() - frame;
+    resize(design.boundedTo(room).expandedTo(minimumSizeHint()));
+    const QSize framed = size() + frame;
+    move(available.x() + std::max(0, (available.width() - framed.width()) / 2),
+         available.y() + std::max(0, (available.height() - framed.height()) / 2));
+    if (design.width() > room.width() || design.height() > room.height())
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 QWidget* Tquorbin::createLogPage()
@@ -246,6 +264,7 @@ void Tquorbin::ReadQuorbinIni(const QString& fileName)
 void Tquorbin::Readini(const QString& path)
 {
     ini = ReadBackupSet(path);
+    loadedSetFile_ = path;
     const ProgramSettings settings = ReadProgramSettings(QStringLiteral("quorbin.ini"));
     setPage->edZiel->setText(ini.Ziel);
     setPage->CBPassive->setChecked(ini.Passive);
@@ -273,12 +292,12 @@ void Tquorbin::offerFtpPage(bool offered)
 
 void Tquorbin::Sicherungprfen1Click() { storeCheck_->start(dirPage->StartDir->text()); }
 
-void Tquorbin::Laufwerke1Click()
+void Tquorbin::Laufwerke1Click(const QString& missing)
 {
     // The walk in hand converts its paths with the map it started with.
     if (refuseWhileBusy())
         return;
-    if (editDriveMap(this))
+    if (editDriveMap(this, missing))
         pointDirectoryListsAt(setPage->edZiel->text());
 }
 
@@ -298,7 +317,7 @@ void Tquorbin::checkTargetReachable()
                  "%3, dort fehlt %4.\n\nLaufwerke jetzt zuordnen?");
     const QString question = text.arg(target, root, platform::toHostPath(root + u'\\'), platform::toHostPath(target));
     if (ui().ask(question, tr("Ziel nicht erreichbar"), Buttons::YesNo) == Answer::Yes)
-        Laufwerke1Click();
+        Laufwerke1Click(root);
 }
 
 void Tquorbin::ffnen1Click()
@@ -309,14 +328,18 @@ void Tquorbin::ffnen1Click()
     FileDialogRequest od;
     od.filter = tr("Datensicherungs-Sets (*.set)|*.set");
     od.mustExist = true;
-    od.fileName = odFileName_;
-    od.initialDirectory = odFileName_.isEmpty() ? QString() : platform::directoryPart(odFileName_);
+    // Sets lie together, rarely where files are restored to: start at the set loaded last, else
+    // at the one the program settings name.
+    od.fileName = loadedSetFile_;
+    const QString start = loadedSetFile_.isEmpty() ? mini.SetName.trimmed() : loadedSetFile_;
+    if (platform::isAbsoluteWindowsPath(start))
+        od.initialDirectory = platform::directoryPart(start);
     const auto chosen = ui().chooseOpenFile(od);
     if (!chosen)
         return;
-    odFileName_ = windowsTextOf(*chosen);
-    setPage->Edit1->setText(odFileName_);
-    Readini(odFileName_);
+    const QString path = windowsTextOf(*chosen);
+    setPage->Edit1->setText(path);
+    Readini(path);
     pointDirectoryListsAt(setPage->edZiel->text());
     checkTargetReachable();
 }

@@ -103,7 +103,8 @@ public:
     void Readini(const QString& path);
     void ffnen1Click();
     void Sicherungprfen1Click();
-    void Laufwerke1Click();
+    // With `missing`, the dialog opens at that drive's or share's row, ready for its folder.
+    void Laufwerke1Click(const QString& missing = QString());
     // Says so when the loaded set's target cannot be reached, naming its drive's folder here,
     // and offers to map the drives.
     void checkTargetReachable();
@@ -130,6 +131,7 @@ private:
     QWidget* createLogPage();
     QFrame* createBottomPanel();
     void createMenu();
+    void placeOnScreen();
     void prepareRestorePages();
     void offerFtpPage(bool offered);
     void fillToolContext();
@@ -137,7 +139,7 @@ private:
     StatusPanelSink status_;
     MemoLogSink log_;
     ProgressBarSink progress_;
-    QString odFileName_;  // the open dialog starts where the last choice was
+    QString loadedSetFile_;  // the set file loaded last: the open dialog starts at it
     QString storeDirectory_;
     std::shared_ptr<SharedKey> key_;
     std::unique_ptr<StoreCheck> storeCheck_;

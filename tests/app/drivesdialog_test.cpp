@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include "qstringprinter.h"
 
@@ -117,6 +118,68 @@ TEST_F(DrivesDialogTest, AnUnreachableTargetIsToldWithItsDrivesFolder)
     user.dialogChoices << QStringLiteral("E:\\Sets\\da.set");
     w.ffnen1->trigger();
     EXPECT_TRUE(user.questions.isEmpty());
+}
+
+// "Laufwerke jetzt zuordnen?" answered with "Ja" opens the dialog at the missing drive's row
+// (added when the dialog had none), its folder ready to type over; OK without typing changes
+// nothing.
+TEST_F(DrivesDialogTest, TheDialogForAnUnreachableTargetOpensAtTheMissingDrivesFolder)
+{
+    struct Case {
+        QString target;
+        QString name;
+        QList<platform::DriveMapping> before;
+        QString shown;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"G:\\Store\\Set1", "G:", {}, host("data/quorbin/drives/g"), host("neu/g")},
+        {"h:\\Store", "H:", {{"H:", host("alt/h")}}, host("alt/h"), host("neu/h")},
+        {"\\\\nas\\daten\\Store", "\\\\nas\\daten", {}, host("data/quorbin/unc/nas/daten"), host("mnt/nas")},
+        {"\\\\NAS\\Daten\\Store", "\\\\nas\\daten", {{"\\\\nas\\daten", host("alt/nas")}}, host("alt/nas"), ""},
+        {"\\\\nas\\daten\\Store", "\\\\nas\\daten", {}, host("data/quorbin/unc/nas/daten"), ""},
+    };
+    for (const Case& c : cases) {
+        const QString what = c.target + " " + c.typed;
+        QString error;
+        ASSERT_TRUE(platform::writeDriveMap(c.before, error)) << qPrintable(error);
+        writeFile("E:\\Sets\\buero.set", ("[Ziel]\r\nZiel=" + c.target + "\r\n").toLatin1());
+        Tquorbin w{QString()};
+        user.dialogChoices << QStringLiteral("E:\\Sets\\buero.set");
+        user.answers << Answer::Yes;
+        int shownRows = 0;
+        whenDialogShows([&](DrivesDialog& dialog) {
+            for (int row = 0; row < dialog.table->rowCount(); ++row)
+                shownRows += dialog.table->item(row, 0)->text().compare(c.name, Qt::CaseInsensitive) == 0;
+            EXPECT_EQ(dialog.table->currentRow(), rowOf(dialog, c.name)) << qPrintable(what);
+            EXPECT_EQ(dialog.table->currentColumn(), 1) << qPrintable(what);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (editor && dialog.isAncestorOf(editor)) {
+                EXPECT_EQ(editor->selectedText(), c.shown) << qPrintable(what);
+                QTest::keyClicks(editor, c.typed);
+                QTest::keyClick(editor, Qt::Key_Return);  // ends the editing
+                QCoreApplication::processEvents();
+            } else {
+                ADD_FAILURE() << "no folder editor has the focus: " << qPrintable(what);
+            }
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : dialog.table, Qt::Key_Return);  // the default button, OK
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "Enter did not close the dialog: " << qPrintable(what);
+                dialog.reject();
+            }
+        });
+        w.ffnen1->trigger();
+
+        EXPECT_EQ(shownRows, 1) << qPrintable(what);
+        QList<platform::DriveMapping> after = c.before;
+        if (!c.typed.isEmpty())
+            after = {{c.name, c.typed}};
+        EXPECT_EQ(platform::readDriveMap(), after) << qPrintable(what);
+        EXPECT_EQ(user.questions.size(), 1) << qPrintable(what);
+        user.questions.clear();
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/explf.h"
 #include "app/filerestorepage.h"
 #include "app/pagecontrol.h"
 #include "app/qtuserinterface.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 #include "qstringprinter.h"
@@ -51,14 +53,33 @@ TEST_F(EnglishWindowTest, TitleMenusPagesAndMessagesAreEnglish)
     QStringList actions;
     for (const QAction* action : {w.ffnen1, w.Laufwerke1, w.Shutdownundbeenden1, w.Aktionabbrechen1})
         actions << action->text();
-    EXPECT_EQ(actions, (QStringList{"&Open", "&Drives…", "Shut down and &quit", "&Cancel action"}));
+    EXPECT_EQ(actions, (QStringList{"&Open…", "&Drives…", "&Quit", "&Cancel action"}));
     QStringList pages;
-    for (int i = 0; i < w.ftp->count(); ++i)
+    QStringList titles;
+    for (int i = 0; i < w.ftp->count(); ++i) {
         pages << w.ftp->tabText(i);
-    EXPECT_EQ(pages, (QStringList{"Back up", "Restore file", "Restore dir.", "Log", "FTP transfer"}));
+        titles << Tquorbin::pageTitle(i);
+    }
+    EXPECT_EQ(pages, (QStringList{"Backup", "Restore file", "Restore dir.", "Log", "FTP transfer"}));
+    EXPECT_EQ(titles, (QStringList{"Backup settings", "Restore a single file", "Restore directories", "View log",
+                                   "Connection to the FTP directory "}));
+    QStringList fileMenu;
+    for (const QAction* action : w.filePage->PopupMenu2->actions())
+        fileMenu << action->text();
+    EXPECT_EQ(fileMenu, (QStringList{"Open temporarily", "Restore", "Restore to another location"}));
 
     w.filePage->wiederherstellen2->trigger();
-    EXPECT_EQ(user.messages, QStringList{"Please choose a file on the right first!"});
+    EXPECT_EQ(user.messages, QStringList{"Please choose a file on the right first."});
+}
+
+TEST_F(EnglishWindowTest, TheDoubleClickWindowReadsAsEnglish)
+{
+    TExplF w("D:\\Store\\C$\\Docs\\plan.00003.nxz");
+
+    EXPECT_EQ(w.windowTitle(), "quorbin – Open stored file");
+    EXPECT_EQ(w.Button1->text(), "Open file temporarily");
+    EXPECT_EQ(w.Button2->text(), "Restore file to…");
+    EXPECT_EQ(w.Button3->text(), "Cancel");
 }
 
 TEST_F(EnglishWindowTest, AQuestionShowsEnglishButtons)

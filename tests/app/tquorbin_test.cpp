@@ -143,7 +143,7 @@ TEST_F(TquorbinTest, OpeningASecondSetReplacesEveryFieldAndTheTypedKey)
     ASSERT_EQ(user.dialogs.size(), 1);
     EXPECT_EQ(user.dialogs.first().filter, "Datensicherungs-Sets (*.set)|*.set");
     EXPECT_TRUE(user.dialogs.first().mustExist);
-    EXPECT_EQ(user.dialogs.first().initialDirectory, QString());
+    EXPECT_EQ(user.dialogs.first().initialDirectory, "D:\\Sets\\");
     EXPECT_EQ(w.setPage->Edit1->text(), "E:\\Sets\\Zwei.set");
     EXPECT_EQ(sichernTexts(w), (QStringList{"E:\\Andere", "ftp.example.invalid", "backup", "ruxwend", "", "21", "", "",
                                             "private/", "zwei"}));
@@ -164,6 +164,47 @@ TEST_F(TquorbinTest, OpeningASecondSetReplacesEveryFieldAndTheTypedKey)
     EXPECT_EQ(w.setPage->Edit1->text(), "D:\\Sets\\Büro.set");
     EXPECT_EQ(w.setPage->eschlussel->text(), "Schlüssel 1");
     EXPECT_TRUE(w.ftp->isTabVisible(Tquorbin::FtpPage));
+}
+
+// Ctrl+O starts at the set loaded last, by the command line or the dialog (without a folder the
+// file dialog would start where the last restore went); before any set, at the one the
+// program settings name.
+TEST_F(TquorbinTest, TheOpenDialogStartsAtTheSetLoadedLast)
+{
+    writeFile("D:\\Sets\\Büro.set", test::ansiIni(kFirstSet));
+    writeFile("E:\\Sets\\Zwei.set", test::utf16Ini(kSecondSet));
+    struct Case {
+        QString setName;  // MF/SetName of quorbin.ini
+        QString launch;
+        QString start;
+        QString fileName;
+    };
+    const Case cases[] = {
+        {"E:\\Sets\\Zwei.set", "D:\\Sets\\Büro.set", "D:\\Sets\\", "D:\\Sets\\Büro.set"},
+        {"E:\\Sets\\Zwei.set", "", "E:\\Sets\\", ""},
+        {"Büro-Set", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        writeProgramSettings({"[MF]", "SetName=" + c.setName});
+        Tquorbin w{c.launch};
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        user.dialogs.clear();
+        user.dialogChoices << QStringLiteral("E:\\Sets\\Zwei.set");
+
+        QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+
+        ASSERT_EQ(user.dialogs.size(), 1) << qPrintable(c.setName + " " + c.launch);
+        EXPECT_EQ(user.dialogs.first().initialDirectory, c.start) << qPrintable(c.setName + " " + c.launch);
+        EXPECT_EQ(user.dialogs.first().fileName, c.fileName) << qPrintable(c.setName + " " + c.launch);
+        EXPECT_EQ(w.setPage->Edit1->text(), "E:\\Sets\\Zwei.set");
+
+        QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(user.dialogs.size(), 2);
+        EXPECT_EQ(user.dialogs.at(1).initialDirectory, "E:\\Sets\\");
+        EXPECT_EQ(user.dialogs.at(1).fileName, "E:\\Sets\\Zwei.set");
+    }
 }
 
 TEST_F(TquorbinTest, CancellingTheOpenDialogChangesNothing)
@@ -346,6 +387,15 @@ TEST_F(TquorbinTest, UnderXvfbAt120DpiTheWindowFitsALaptopScreen)
     EXPECT_LE(pixels.width(), 1280);
     EXPECT_LE(pixels.height(), 800 - 60) << "room for a panel and the title bar";
     EXPECT_TRUE(screen.contains(w.geometry())) << w.geometry().width() << "x" << w.geometry().height();
+    // The window manager puts its frame around the window, at the window's place: here 20
+    // pixels of title and 5 of border at the bottom and the sides. The design's size has no
+    // room beside it, so the window opens maximised, for the window manager to fit it; left
+    // unmaximised, it fits with its frame.
+    EXPECT_TRUE(w.windowState().testFlag(Qt::WindowMaximized));
+    const QSize frame = QSize(10, 25) / w.devicePixelRatio();
+    const QRect framed(w.pos(), w.normalGeometry().size() + frame);
+    EXPECT_TRUE(screen.contains(framed)) << framed.x() << "," << framed.y() << " " << framed.width() << "x"
+                                         << framed.height();
     // Every page's controls get the room they ask for at the smallest size.
     w.resize(w.minimumSize());
     for (int page = 0; page < w.ftp->count(); ++page) {

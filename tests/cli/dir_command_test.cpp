@@ -208,7 +208,10 @@ TEST_F(DirCommandTest, InterruptedInTheMiddleOfAFileItLeavesNothingHalfWrittenAn
         const qsizetype fertig = lines.indexOf("fertig");
         ASSERT_GE(fertig, 1) << qPrintable(out);
         ASSERT_GT(lines.size(), fertig + 1) << qPrintable(out);
-        EXPECT_EQ(lines[fertig + 1], QString("abgebrochen: %1 gespeicherte Dateien nicht erreicht").arg(3 - (fertig - 1)))
+        const qsizetype notReached = 3 - (fertig - 1);
+        EXPECT_EQ(lines[fertig + 1], notReached == 1 ? QString("abgebrochen: 1 gespeicherte Datei nicht erreicht")
+                                                     : QString("abgebrochen: %1 gespeicherte Dateien nicht erreicht")
+                                                           .arg(notReached))
             << qPrintable(out);
         EXPECT_EQ(readFile("C:\\Docs\\Sub\\gross.bin"), QByteArray("the user's old file"));
         EXPECT_EQ(QDir(targetDirectory).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());

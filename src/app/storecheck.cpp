@@ -20,18 +20,6 @@
 namespace quorbin::app {
 namespace {
 
-QString summaryText(const QString& directory, qint64 files, qsizetype bad, const JobResult& result)
-{
-    const QString text =
-        result.kind == ErrorKind::Cancelled
-            ? QCoreApplication::translate("App",
-                                          "%1: %2 Dateien gelesen, %3 fehlerhaft (abgebrochen, nicht alles geprüft)")
-        : bad == 0 ? QCoreApplication::translate(
-                         "App", "%1: %2 Dateien gelesen, %3 fehlerhaft: alle Dateien lassen sich wiederherstellen")
-                   : QCoreApplication::translate("App", "%1: %2 Dateien gelesen, %3 fehlerhaft");
-    return text.arg(directory, QString::number(files), QString::number(bad));
-}
-
 // What the walk tells from its thread, read by the window's thread once the job ended.
 struct Findings {
     std::mutex lock;
@@ -119,14 +107,13 @@ private:
 
 }  // namespace
 
-StoreCheckResults::StoreCheckResults(const QString& directory, const QList<BadFile>& bad, qint64 fileCount,
-                                     const JobResult& result, QWidget* parent)
+StoreCheckResults::StoreCheckResults(const QString& summaryText, const QList<BadFile>& bad, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName("StoreCheckResults");
     setWindowTitle(tr("Sicherung prüfen"));
     auto* layout = new QVBoxLayout(this);
-    summary = new QLabel(summaryText(directory, fileCount, bad.size(), result), this);
+    summary = new QLabel(summaryText, this);
     summary->setWordWrap(true);
     layout->addWidget(summary);
     files = new QTableWidget(int(bad.size()), 2, this);
@@ -171,7 +158,13 @@ void StoreCheck::start(const QString& directory)
             const std::lock_guard hold(findings->lock);
             if (results_)
                 results_->close();
-            results_ = new StoreCheckResults(directory, findings->bad, findings->files, result, window_);
+            const QString summary = findingsText(*findings, result.kind == ErrorKind::Cancelled);
+            results_ = new StoreCheckResults(
+                findings->bad.isEmpty() && result.ok()
+                    ? QCoreApplication::translate("App", "%1: %2; alle Dateien lassen sich wiederherstellen")
+                          .arg(directory, summary)
+                    : QStringLiteral("%1: %2").arg(directory, summary),
+                findings->bad, window_);
             results_->setAttribute(Qt::WA_DeleteOnClose);
             results_->show();
         },

@@ -22,8 +22,7 @@ public:
         QString path;
         QString cause;
     };
-    StoreCheckResults(const QString& directory, const QList<BadFile>& bad, qint64 fileCount, const JobResult& result,
-                      QWidget* parent);
+    StoreCheckResults(const QString& summaryText, const QList<BadFile>& bad, QWidget* parent);
 
     QLabel* summary;
     QTableWidget* files;

@@ -296,7 +296,7 @@ TEST_F(TquorbinTest, SicherungPruefenListsTheBadFilesOfTheChosenDirectory)
     StoreCheckResults* results = w.storeCheck().results();
     ASSERT_NE(results, nullptr);
     EXPECT_TRUE(results->isVisible());
-    EXPECT_EQ(results->summary->text(), start + ": 3 Dateien gelesen, 2 fehlerhaft");
+    EXPECT_EQ(results->summary->text(), start + ": 1 Datei lesbar, 2 beschädigt");
     QStringList rows;
     for (int row = 0; row < results->files->rowCount(); ++row)
         rows << results->files->item(row, 0)->text() + " | " + results->files->item(row, 1)->text();

@@ -132,7 +132,14 @@ void TExplF::Button1Click()
     const QString tempOpenFile = TempOpenFileName(baseName);
     // After a failure the temporary file holds what an earlier use left there: opening it
     // would show another file as this one.
-    restoreThenEnd(tempOpenFile, false, [tempOpenFile] { ShellOpenFile(tempOpenFile, QString(), QString(), 1); });
+    restoreThenEnd(tempOpenFile, false, [this, tempOpenFile] {
+        TrackTempOpenFile(tempOpenFile);
+        if (ShellOpenFile(tempOpenFile, QString(), QString(), 1))
+            return true;
+        // The file is there all the same; the user may open it by hand, or restore it elsewhere.
+        status_.setStatus(ShellOpenRefusal(tempOpenFile));
+        return false;
+    });
 }
 
 void TExplF::Button2Click()
@@ -160,26 +167,37 @@ void TExplF::restoreWhereTheUserChooses()
     restoreThenEnd(windowsTextOf(*chosen), true, {});
 }
 
-void TExplF::restoreThenEnd(const QString& target, bool copyPlainFiles, std::function<void()> succeeded)
+void TExplF::restoreThenEnd(const QString& target, bool copyPlainFiles, std::function<bool()> succeeded)
 {
     FileRestoreJob::Options options;
     options.copyPlainFiles = copyPlainFiles;
     auto job = std::make_unique<FileRestoreJob>(launchArgument_, target, eschlussel->text(), options);
-    jobs_->start(std::move(job), [this, succeeded = std::move(succeeded)](const JobResult& result) {
+    const bool started = jobs_->start(std::move(job), [this, succeeded = std::move(succeeded)](const JobResult& result) {
+        enableCommands(true);
         if (!result.ok())
             tellRestoreFailed(result);
         // A mistyped key is worth another try without a second double-click.
         if (blamesTheKey(result)) {
-            sbPanel0->setText(result.message);
+            status_.setStatus(result.message);
             eschlussel->clear();
             eschlussel->setFocus();
             return;
         }
         // The window ends otherwise; ending silently after a failure would look like success.
-        if (result.ok() && succeeded)
-            succeeded();
+        if (result.ok() && succeeded && !succeeded())
+            return;
         EndProcess(0);
     });
+    if (started)
+        enableCommands(false);
+}
+
+void TExplF::enableCommands(bool enabled)
+{
+    // "abbrechen" stays: during a restore it stops it.
+    for (QWidget* command : {static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2),
+                             static_cast<QWidget*>(eschlussel)})
+        command->setEnabled(enabled);
 }
 
 void TExplF::Button3Click()

@@ -44,8 +44,10 @@ public:
 private:
     void createControls();
     void restoreWhereTheUserChooses();
-    // Runs the restore as a job; afterwards `succeeded` (on success), then the program ends.
-    void restoreThenEnd(const QString& target, bool copyPlainFiles, std::function<void()> succeeded);
+    // Runs the restore as a job; afterwards `succeeded` (on success), then the program ends
+    // unless that says no. The commands are off while it runs.
+    void restoreThenEnd(const QString& target, bool copyPlainFiles, std::function<bool()> succeeded);
+    void enableCommands(bool enabled);
 
     const QString launchArgument_;
     StatusPanelSink status_;

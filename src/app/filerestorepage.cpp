@@ -13,6 +13,7 @@
 #include "engine/tempfiles.h"
 #include "platform/files.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,19 +144,45 @@ void FileRestorePage::tempffnen2Click()
     if (selected.isEmpty())
         return;
     if (!HasContainerExtension(selected)) {
-        ShellOpenFile(selected, QString(), QString(), 1);
+        openOnDesktop(selected);
         return;
     }
     // The user file's extension lets the desktop pick its application.
     const QString target = TempOpenFileName(selected.chopped(qMin(kVersionSuffixLength, selected.size())));
-    host_.runJob(std::make_unique<FileRestoreJob>(selected, target, host_.key()->get()), [target](const JobResult& result) {
+    runRestore(selected, target, [target](const JobResult& result) {
         // After a failure the temporary file holds what an earlier use left there: opening it
         // would show another file as this one.
-        if (result.ok())
-            ShellOpenFile(target, QString(), QString(), 1);
-        else
+        if (!result.ok()) {
             tellRestoreFailed(result);
+            return;
+        }
+        TrackTempOpenFile(target);
+        openOnDesktop(target);
     });
+}
+
+void FileRestorePage::openOnDesktop(const QString& file)
+{
+    if (!ShellOpenFile(file, QString(), QString(), 1))
+        ui().showMessage(ShellOpenRefusal(file), QString());
+}
+
+void FileRestorePage::runRestore(const QString& selected, const QString& target,
+                                 std::function<void(const JobResult&)> done)
+{
+    const bool started = host_.runJob(std::make_unique<FileRestoreJob>(selected, target, host_.key()->get()),
+                                      [this, done = std::move(done)](const JobResult& result) {
+                                          enableCommands(true);
+                                          done(result);
+                                      });
+    if (started)
+        enableCommands(false);
+}
+
+void FileRestorePage::enableCommands(bool enabled)
+{
+    for (QAction* command : {tempffnen2, wiederherstellen2, wiederherstellenananderenOrt1})
+        command->setEnabled(enabled);
 }
 
 void FileRestorePage::wiederherstellen2Click()
@@ -180,7 +207,7 @@ void FileRestorePage::wiederherstellen2Click()
 void FileRestorePage::restoreSelected(const QString& selected, const QString& target)
 {
     // A stored file is restored, any other file copied unchanged; silence would look like success.
-    host_.runJob(std::make_unique<FileRestoreJob>(selected, target, host_.key()->get()), [](const JobResult& result) {
+    runRestore(selected, target, [](const JobResult& result) {
         if (!result.ok())
             tellRestoreFailed(result);
     });

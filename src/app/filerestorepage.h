@@ -4,9 +4,12 @@
 // place the user picks.
 #include "app/storedfilelist.h"
 #include "app/versionlist.h"
+#include "platform/job.h"
 #include "platform/userinterface.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class QAction;
 class QGroupBox;
@@ -49,6 +52,11 @@ private:
     // user why there is none.
     QString selectedVersionOrTell() const;
     void restoreSelected(const QString& selected, const QString& target);
+    // The restore as the window's job, the menu's commands off while it runs.
+    void runRestore(const QString& selected, const QString& target, std::function<void(const JobResult&)> done);
+    void enableCommands(bool enabled);
+    // Tells the user when the desktop has no application for the file.
+    static void openOnDesktop(const QString& file);
 
     JobHost& host_;
 };

@@ -1,5 +1,6 @@
 #include "app/jobrunner.h"
 
+#include "app/widgetsinks.h"
 #include "platform/userinterface.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,12 @@ JobRunner::JobRunner(StatusSink& status, LogSink& log, ProgressSink& progress, Q
 {
 }
 
+JobRunner::JobRunner(StatusPanelSink& status, LogSink& log, ProgressSink& progress, QObject* parent)
+    : JobRunner(static_cast<StatusSink&>(status), log, progress, parent)
+{
+    panel_ = &status;
+}
+
 JobRunner::~JobRunner()
 {
     closeDown();
@@ -159,8 +166,12 @@ void JobRunner::end(const JobResult& result)
     // Before `done`, which may start the next job with a pointer of its own; the job itself
     // stays until after `done`, which may read its results.
     ended->busy.reset();
-    if (ended->done && !closing_)
-        ended->done(result);
+    if (!ended->done || closing_)
+        return;
+    const quint64 before = panel_ ? panel_->texts() : 0;
+    ended->done(result);
+    if (panel_ && panel_->texts() != before && !panel_->showsWhole())
+        log_.appendLine(panel_->text());
 }
 
 }  // namespace quorbin::app

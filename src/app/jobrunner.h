@@ -15,10 +15,15 @@ class QThread;
 
 namespace quorbin::app {
 
+class StatusPanelSink;
+
 class JobRunner : public QObject {
     Q_OBJECT
 public:
     JobRunner(StatusSink& status, LogSink& log, ProgressSink& progress, QObject* parent = nullptr);
+    // A status panel cuts a long text: one that tells a job's end (set while `done` runs) then
+    // goes into the log whole as well.
+    JobRunner(StatusPanelSink& status, LogSink& log, ProgressSink& progress, QObject* parent = nullptr);
     ~JobRunner() override;  // closes down
 
     bool busy() const { return running_ != nullptr; }
@@ -44,6 +49,7 @@ private:
     void end(const JobResult& result);
 
     StatusSink& status_;
+    StatusPanelSink* panel_ = nullptr;
     LogSink& log_;
     ProgressSink& progress_;
     std::unique_ptr<Running> running_;

@@ -4,6 +4,7 @@
 #include "app/explf.h"
 #include "app/pathtext.h"
 #include "app/tquorbin.h"
+#include "engine/tempfiles.h"
 #include "platform/files.h"
 #include "platform/userinterface.h"
 
@@ -43,5 +44,7 @@ std::unique_ptr<QWidget> startWindow(const QString& argument)
     ui().beep();
     return window;
 }
+
+void cleanUpAtTheEnd() { RemoveTempOpenFiles(kOpenPatience); }
 
 }  // namespace quorbin::app

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 class QWidget;
@@ -26,5 +27,13 @@ QString launchArgument(const QStringList& arguments);
 // Sets the application title and creates the window of the argument's mode; the double-click
 // mode sounds its one start-up beep. The caller shows the window and runs the message loop.
 std::unique_ptr<QWidget> startWindow(const QString& argument);
+
+// How long the application of a file handed to the desktop may take to open it, at most.
+inline constexpr std::chrono::seconds kOpenPatience{15};
+
+// After the window has gone: the temporary open files the program wrote go too, unless another
+// process holds one open, or its application has not opened it yet (waiting up to
+// kOpenPatience after the hand-over for that).
+void cleanUpAtTheEnd();
 
 }  // namespace quorbin::app

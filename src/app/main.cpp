@@ -2,7 +2,7 @@
 // anything else the main window.
 #include "app/commandline.h"
 #include "app/launch.h"
-#include "app/qtuserinterface.h"
+#include "app/desktopuser.h"
 #include "platform/datetime.h"
 #include "platform/language.h"
 
@@ -27,10 +27,11 @@ int main(int argc, char* argv[])
     quorbin::platform::installUserLanguage();
     if (const auto status = quorbin::app::refuseUnknownOptions(app.arguments()))
         return *status;
-    quorbin::app::QtUserInterface userInterface;
+    quorbin::app::DesktopUser userInterface;
 
     const auto window = quorbin::app::startWindow(quorbin::app::launchArgument(app.arguments()));
     window->show();
     app.exec();
+    quorbin::app::cleanUpAtTheEnd();
     return 0;
 }

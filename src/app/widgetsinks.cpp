@@ -1,8 +1,10 @@
 #include "app/widgetsinks.h"
 
+#include "engine/restore.h"
 #include "platform/datetime.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,7 +12,48 @@
 
 namespace quorbin::app {
 
-void StatusPanelSink::setStatus(const QString& text) { panel_->setText(text); }
+namespace {
+
+// The tooltip keeps the whole text; the panel shows what fits of it once it has its width.
+void showFitting(QLabel* panel)
+{
+    QString shown = panel->toolTip();
+    if (panel->isVisible()) {
+        const int room = panel->contentsRect().width() - 2 * panel->margin() - panel->fontMetrics().horizontalAdvance(u'x');
+        shown = panel->fontMetrics().elidedText(shown, Qt::ElideMiddle, std::max(room, 0));
+    }
+    panel->setText(shown);
+}
+
+class RefitOnResize : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            showFitting(static_cast<QLabel*>(watched));
+        return false;
+    }
+};
+
+}  // namespace
+
+StatusPanelSink::StatusPanelSink(QLabel* panel) : panel_(panel)
+{
+    if (panel_)
+        panel_->installEventFilter(new RefitOnResize(panel_));
+}
+
+void StatusPanelSink::setStatus(const QString& text)
+{
+    ++texts_;
+    panel_->setToolTip(text);
+    showFitting(panel_);
+}
+
+QString StatusPanelSink::text() const { return panel_->toolTip(); }
+
+bool StatusPanelSink::showsWhole() const { return panel_->text() == panel_->toolTip(); }
 
 void MemoLogSink::appendLine(const QString& line) { memo_->appendPlainText(line); }
 
@@ -27,8 +70,6 @@ void ProgressBarSink::setMarquee(bool on) { bar_->setRange(0, on ? 0 : 100); }
 namespace {
 
 constexpr int kBarSteps = 1000;
-
-QString mebibytes(qint64 bytes) { return QString::number(bytes / 1048576.0, 'f', 1); }
 
 }  // namespace
 
@@ -57,7 +98,7 @@ void ProgressBarSink::advanced(qint64 filesDone, qint64 bytesDone)
         const QString left = platform::timeLeftText(bytes_ > 0 ? double(bytesDone) / bytes_ : fraction,
                                                     clock_.isValid() ? clock_.elapsed() / 1000.0 : 0);
         const QString amount =
-            QCoreApplication::translate("App", "%1 von %2 MB").arg(mebibytes(bytesDone), mebibytes(bytes_));
+            QCoreApplication::translate("App", "%1 von %2 MB").arg(MebibyteText(bytesDone), MebibyteText(bytes_));
         amountField_->setText(left.isEmpty() ? amount : amount + QStringLiteral(", ") + left);
     }
 }

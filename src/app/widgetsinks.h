@@ -11,13 +11,20 @@ class QProgressBar;
 
 namespace quorbin::app {
 
+// A text wider than the panel is cut in the middle, where a path's least telling part is, and
+// shown whole as the panel's tooltip; the cut follows the panel's width.
 class StatusPanelSink : public StatusSink {
 public:
-    explicit StatusPanelSink(QLabel* panel) : panel_(panel) {}
+    explicit StatusPanelSink(QLabel* panel);
     void setStatus(const QString& text) override;
+    // The whole text, whether the panel shows it whole, and how many texts it was given.
+    QString text() const;
+    bool showsWhole() const;
+    quint64 texts() const { return texts_; }
 
 private:
     QLabel* panel_;
+    quint64 texts_ = 0;
 };
 
 class MemoLogSink : public LogSink {

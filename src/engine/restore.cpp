@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -51,12 +52,67 @@ bool mayReplace(const QString& existing, int mode)
     return true;
 }
 
+QString decipheringText(const QString& source)
+{
+    return QCoreApplication::translate("Engine", "entschlüsseln: %1").arg(source);
+}
+
 int resultCode(const JobResult& result) { return result.ok() ? 0 : -1; }
 
 // A date text in the user's format as a time; none for a text that is no date.
 QDateTime stampOf(const QString& dateText) { return platform::parseUserDateTimeText(dateText).value_or(QDateTime()); }
 
+// A single file's progress passed on, and told in the status too, in bytes and percent: a
+// large file takes a while, and without it the status would still tell how the last job ended.
+// The status changes with the whole percent only, a hundred times at most.
+class StatusProgress : public ProgressSink {
+public:
+    StatusProgress(const JobContext& context, QString doing)
+        : status_(context.report.status), progress_(context.report.progress), doing_(std::move(doing))
+    {
+    }
+    void started(qint64 files, qint64 bytes) override
+    {
+        total_ = bytes;
+        progress_.started(files, bytes);
+        tell(0);
+    }
+    void advanced(qint64 filesDone, qint64 bytesDone) override
+    {
+        progress_.advanced(filesDone, bytesDone);
+        tell(bytesDone);
+    }
+    void item(const QString& text) override { progress_.item(text); }
+    void finished() override { progress_.finished(); }
+
+private:
+    void tell(qint64 done)
+    {
+        if (total_ <= 0) {
+            if (percent_ < 0)
+                status_.setStatus(doing_);
+            percent_ = 0;
+            return;
+        }
+        const int percent = int(std::clamp<qint64>(done * 100 / total_, 0, 100));
+        if (percent == percent_)
+            return;
+        percent_ = percent;
+        status_.setStatus(QCoreApplication::translate("Engine", "%1 – %2 von %3 MB (%4 %)")
+                              .arg(doing_, MebibyteText(done), MebibyteText(total_))
+                              .arg(percent));
+    }
+
+    StatusSink& status_;
+    ProgressSink& progress_;
+    const QString doing_;
+    qint64 total_ = 0;
+    int percent_ = -1;
+};
+
 }  // namespace
+
+QString MebibyteText(qint64 bytes) { return QString::number(double(bytes) / 1048576.0, 'f', 1); }
 
 JobResult RestoreStored(const QString& source, const QString& target, const QString& key, const QString& dateText,
                         const JobContext& context)
@@ -71,7 +127,7 @@ JobResult RestoreStoredTo(const QString& source, const QString& target, const QS
     if (JobResult prepared = prepareTarget(target, full); !prepared.ok())
         return prepared;
     if (!key.isEmpty())
-        context.report.status.setStatus(QCoreApplication::translate("Engine", "entschlüsseln: %1").arg(source));
+        context.report.status.setStatus(decipheringText(source));
     // Deciphered as it is read: no deciphered copy of the stored file has to be written to the
     // temporary directory first, which a large file might not even fit into.
     // Stamped before it takes its place: a failed restore leaves the old target and its time.
@@ -129,19 +185,26 @@ FileRestoreJob::FileRestoreJob(QString source, QString target, QString key, Opti
 {
 }
 
-JobResult FileRestoreJob::run(const JobContext& context)
+JobResult FileRestoreJob::run(const JobContext& outer)
 {
-    context.report.progress.started(1, std::max<qint64>(0, platform::fileSize(source_)));
-    context.report.progress.item(source_);
+    const bool expand = HasContainerExtension(source_) || !options_.copyPlainFiles;
+    const QString doing = expand && !key_.isEmpty()
+                              ? decipheringText(source_)
+                              : QCoreApplication::translate("Engine", "wiederherstellen: %1").arg(source_);
+    StatusProgress progress(outer, doing);
+    // The status tells the percent from here on, not the restore's own "entschlüsseln".
+    const JobContext context{outer.stop, RestoreReporter{noStatus(), outer.report.log, progress}};
+    progress.started(1, std::max<qint64>(0, platform::fileSize(source_)));
+    progress.item(source_);
     JobResult result;
     QString target = target_;
-    if (HasContainerExtension(source_) || !options_.copyPlainFiles) {
+    if (expand) {
         target = options_.blankMarksInTarget ? RestoreBlanks(target_) : target_;
         result = RestoreStoredTo(source_, target, key_, options_.stamp, context);
     } else {
         result = CopyUnchanged(source_, target, context);
     }
-    context.report.progress.finished();
+    progress.finished();
     // The user learns where the file went, which on this system may be a mapped drive's folder.
     if (result.ok())
         result.message = QCoreApplication::translate("Engine", "wiederhergestellt: %1")

@@ -33,7 +33,8 @@ JobResult CopyPlain(const QString& source, const QString& target, const JobConte
 JobResult CopyUnchanged(const QString& source, const QString& target, const JobContext& context);
 
 // The single-file restore as a job: a container is restored; any other file is copied
-// unchanged, or taken for a container too when plain copies are not wanted.
+// unchanged, or taken for a container too when plain copies are not wanted. The status tells
+// what it does with the bytes and percent read of the stored file.
 // A success names the written file's host path as its message.
 class FileRestoreJob : public Job {
 public:
@@ -47,7 +48,7 @@ public:
         : FileRestoreJob(std::move(source), std::move(target), std::move(key), Options())
     {
     }
-    JobResult run(const JobContext& context) override;
+    JobResult run(const JobContext& outer) override;
 
 private:
     QString source_;
@@ -55,6 +56,9 @@ private:
     QString key_;
     Options options_;
 };
+
+// Bytes as mebibytes with one decimal, as the progress texts show them.
+QString MebibyteText(qint64 bytes);
 
 // RestoreStored for callers that need the product's result code: 0 restored; -1 not.
 int RestoreStoredFile(const QString& source, const QString& target, const QString& key, StatusSink& status,

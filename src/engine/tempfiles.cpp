@@ -2,7 +2,6 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/shell.h"
 #include "platform/tempfiles.h"
 #include "platform/userinterface.h"
 #include "platform/winpath.h"
@@ -31,7 +30,5 @@ QString TempOpenFileName(const QString& userFileName)
 {
     return TempDirectory() + QStringLiteral("§tmp") + platform::extensionPart(userFileName);
 }
-
-void ShellOpenFile(const QString& file, const QString&, const QString&, int) { platform::shellOpen(file); }
 
 }  // namespace quorbin

@@ -94,6 +94,10 @@ public:
     {
         onTheUserThread([&] { person().openWithDesktop(hostPath); });
     }
+    bool tryOpenWithDesktop(const QString& hostPath) override
+    {
+        return onTheUserThread([&] { return person().tryOpenWithDesktop(hostPath); });
+    }
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/winpath.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTest>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,6 +255,74 @@ TEST_F(ExplFTest, CancelEndsAtOnce)
     EXPECT_EQ(exits.codes, QList<int>{0});
     EXPECT_TRUE(user.dialogs.isEmpty());
     EXPECT_TRUE(user.opened.isEmpty());
+}
+
+// What the window showed at each status text: the text, and whether the commands were on.
+struct StatusWatch : QObject {
+    explicit StatusWatch(TExplF& w) : window(w) { w.sbPanel0->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTipChange)
+            seen << Seen{window.sbPanel0->toolTip(), window.Button1->isEnabled(), window.Button2->isEnabled(),
+                         window.Button3->isEnabled()};
+        return false;
+    }
+    struct Seen {
+        QString text;
+        bool button1, button2, button3;
+    };
+    TExplF& window;
+    QList<Seen> seen;
+};
+
+TEST_F(ExplFTest, ALargeFileShowsItsProgressWhileTheCommandsThatWouldBeRefusedAreOff)
+{
+    test::writeStoredFile(kStored, test::mixedContent(6 << 20, 3), kKey);
+    user.dialogChoices << QStringLiteral("C:\\Docs\\Brief.docx");
+    const auto w = window(kStored, kKey);
+    StatusWatch watch(*w);
+
+    clickAndWait(*w, &TExplF::Button2);
+
+    ASSERT_GE(watch.seen.size(), 3) << "a start, steps, the end";
+    int percents = 0;
+    for (const StatusWatch::Seen& seen : std::as_const(watch.seen)) {
+        SCOPED_TRACE(seen.text.toStdString());
+        EXPECT_TRUE(seen.text.startsWith("entschlüsseln: " + kStored + " – "));
+        EXPECT_TRUE(seen.text.endsWith(" %)"));
+        EXPECT_FALSE(seen.button1 || seen.button2) << "refused while it runs";
+        EXPECT_TRUE(seen.button3) << "abbrechen stops it";
+        percents += seen.text.contains(" MB (") ? 1 : 0;
+    }
+    EXPECT_EQ(percents, watch.seen.size());
+    EXPECT_TRUE(watch.seen.last().text.endsWith("MB (100 %)"));
+    EXPECT_TRUE(w->Button1->isEnabled() && w->Button2->isEnabled()) << "on again after the end";
+    EXPECT_EQ(exits.codes, QList<int>{0});
+}
+
+// The desktop has no application for the file's type.
+class RefusingDesktop : public test::ScriptedUser {
+public:
+    bool tryOpenWithDesktop(const QString& hostPath) override
+    {
+        opened << hostPath;
+        return false;
+    }
+};
+
+TEST_F(ExplFTest, OpenTemporarilyWithoutAnApplicationTellsWhereTheFileIsAndStaysOpen)
+{
+    RefusingDesktop desktop;
+    test::writeStoredFile(kStored, content, kKey);
+    const auto w = window(kStored, kKey);
+
+    clickAndWait(*w, &TExplF::Button1);
+
+    EXPECT_EQ(desktop.opened, QStringList{tempFile("§tmp.docx")});
+    EXPECT_EQ(w->sbPanel0->toolTip(), "Kein Programm zum Öffnen gefunden; die Datei liegt hier: " + tempFile("§tmp.docx"));
+    EXPECT_TRUE(exits.codes.isEmpty()) << "the window stays, or the user would not learn it";
+    EXPECT_EQ(readFile(platform::toWindowsPath(tempFile("§tmp.docx"))), content);
+    EXPECT_TRUE(w->Button1->isEnabled() && w->Button2->isEnabled());
 }
 
 TEST_F(ExplFTest, AKeyedRestoreNeedsNoTemporaryDirectory)

@@ -14,11 +14,13 @@
 #include "platform/winpath.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include "qstringprinter.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +156,98 @@ TEST_F(FileRestorePageTest, OpenTemporarily)
     QFile opened(tempHostDirectory() + "/§tmp.docx");
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(opened.readAll(), content) << "the failed restore left the earlier temporary file whole";
+}
+
+// The desktop has no application for the file's type.
+class RefusingDesktop : public test::ScriptedUser {
+public:
+    bool tryOpenWithDesktop(const QString& hostPath) override
+    {
+        opened << hostPath;
+        return false;
+    }
+};
+
+TEST_F(FileRestorePageTest, OpenTemporarilyWithoutAnApplicationTellsWhereTheFileIs)
+{
+    RefusingDesktop desktop;
+    select(kStoredName);
+
+    window->filePage->tempffnen2->trigger();
+    window->jobs().waitForIdle();
+
+    const QString file = tempHostDirectory() + "/§tmp.docx";
+    EXPECT_EQ(desktop.opened, QStringList{file});
+    EXPECT_EQ(desktop.messages, QStringList{"Kein Programm zum Öffnen gefunden; die Datei liegt hier: " + file});
+    QFile restored(file);
+    ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restored.readAll(), content);
+}
+
+// What the status panel showed, text by text, and whether the menu's commands were on then.
+struct StatusWatch : QObject {
+    explicit StatusWatch(Tquorbin& w) : window(w) { w.sbPanel0->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTipChange)
+            seen << Seen{window.sbPanel0->toolTip(),
+                         window.filePage->tempffnen2->isEnabled() || window.filePage->wiederherstellen2->isEnabled() ||
+                             window.filePage->wiederherstellenananderenOrt1->isEnabled()};
+        return false;
+    }
+    struct Seen {
+        QString text;
+        bool commandsOn;
+    };
+    Tquorbin& window;
+    QList<Seen> seen;
+};
+
+TEST_F(FileRestorePageTest, ALargeFileShowsItsProgressInTheStatusWhileTheMenuIsOff)
+{
+    const QString stored = kFolder + "\\Filme\\Film.mp4.00001.nxz";
+    test::writeStoredFile(stored, test::mixedContent(6 << 20, 5));
+    window->filePage->qdir->setDirectory(kFolder + "\\Filme");
+    window->setPage->eschlussel->clear();
+    select("Film.mp4.00001.nxz");
+    user.dialogChoices << QStringLiteral("C:\\Filme\\Film.mp4");
+    window->sbPanel0->setText("abgeschlossen");
+    StatusWatch watch(*window);
+
+    window->filePage->wiederherstellenananderenOrt1->trigger();
+    window->jobs().waitForIdle();
+
+    ASSERT_GE(watch.seen.size(), 4) << "a start, steps, 100 %, the end";
+    const StatusWatch::Seen end = watch.seen.takeLast();
+    EXPECT_EQ(end.text, "abgeschlossen; wiederhergestellt: " + platform::toHostPath("C:\\Filme\\Film.mp4"));
+    const QString doing = "wiederherstellen: " + stored + " – ";
+    for (const StatusWatch::Seen& seen : std::as_const(watch.seen)) {
+        SCOPED_TRACE(seen.text.toStdString());
+        EXPECT_TRUE(seen.text.startsWith(doing) && seen.text.endsWith(" %)"));
+        EXPECT_FALSE(seen.commandsOn) << "they would be refused while it runs";
+    }
+    EXPECT_TRUE(watch.seen.last().text.endsWith("MB (100 %)"));
+    EXPECT_TRUE(window->filePage->tempffnen2->isEnabled() && window->filePage->wiederherstellen2->isEnabled() &&
+                window->filePage->wiederherstellenananderenOrt1->isEnabled());
+}
+
+TEST_F(FileRestorePageTest, AnEndStatusTooLongForThePanelIsCutInTheMiddleAndLoggedWhole)
+{
+    window->show();
+    const QString target = "C:\\Users\\Anna\\" + QString("Ein sehr langer Ordnername\\").repeated(8) + "Brief.docx";
+    user.dialogChoices << target;
+    select(kStoredName);
+
+    window->filePage->wiederherstellenananderenOrt1->trigger();
+    window->jobs().waitForIdle();
+
+    const QString end = "abgeschlossen; wiederhergestellt: " + platform::toHostPath(target);
+    EXPECT_EQ(window->sbPanel0->toolTip(), end);
+    const QString shown = window->sbPanel0->text();
+    EXPECT_TRUE(shown.startsWith("abgeschlossen; wiederhergestellt: ")) << qPrintable(shown);
+    EXPECT_TRUE(shown.endsWith("Brief.docx")) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << qPrintable(shown);
+    EXPECT_EQ(window->Memo2->toPlainText().split('\n').last(), end);
 }
 
 TEST_F(FileRestorePageTest, RestoreToTheOriginalPlaceAsksFirstWhenTheFileIsThere)

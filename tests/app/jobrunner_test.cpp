@@ -2,10 +2,13 @@
 // time, and a window that goes away hears nothing more from its job.
 #include "app/jobrunner.h"
 
+#include "app/widgetsinks.h"
+
 #include "fixtures/recordingsinks.h"
 #include "fixtures/scripteduser.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 #include <QThread>
 #include "qstringprinter.h"
@@ -115,6 +118,51 @@ TEST_F(JobRunnerTest, AWindowThatGoesAwayStopsItsJobAndHearsNothingMore)
     EXPECT_FALSE(doneCalled) << "no message for a window nobody sees";
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(user.pointer(), Pointer::Normal);
+}
+
+TEST_F(JobRunnerTest, AnEndTooLongForThePanelIsCutInTheMiddleShownWholeAsTooltipAndLogged)
+{
+    QLabel panel;
+    panel.setFixedWidth(300);
+    panel.show();
+    StatusPanelSink panelSink(&panel);
+    JobRunner runner(panelSink, log, progress);
+    const QString tail = QString::fromUtf16(u"/Users/Anna/Brief an Bank.docx");
+    const QString longEnd = "abgeschlossen; wiederhergestellt: /home/anna/.local/share/quorbin/drives/c" +
+                            QString("/Ordner").repeated(20) + tail;
+    struct Case {
+        const char* name;
+        QString end;
+        bool cut;
+    };
+    for (const Case& c : {Case{"fits", "abgeschlossen", false}, Case{"too long", longEnd, true}}) {
+        SCOPED_TRACE(c.name);
+        log.lines.clear();
+        runner.start(std::make_unique<ScriptedJob>([](const JobContext& context) {
+                         context.report.status.setStatus("während der Arbeit");
+                         return JobResult::success();
+                     }),
+                     [&](const JobResult&) { panelSink.setStatus(c.end); });
+        runner.waitForIdle();
+
+        EXPECT_EQ(panel.toolTip(), c.end);
+        EXPECT_EQ(log.lines, c.cut ? QStringList{c.end} : QStringList()) << "only the end, only when cut";
+        if (!c.cut) {
+            EXPECT_EQ(panel.text(), c.end);
+            continue;
+        }
+        const QString shown = panel.text();
+        ASSERT_TRUE(shown.contains(QChar(0x2026))) << qPrintable(shown);
+        const qsizetype mark = shown.indexOf(QChar(0x2026));
+        EXPECT_TRUE(c.end.startsWith(shown.left(mark))) << qPrintable(shown);
+        EXPECT_TRUE(c.end.endsWith(shown.mid(mark + 1))) << qPrintable(shown);
+        EXPECT_TRUE(shown.endsWith("Bank.docx")) << "the name at the end stays";
+        EXPECT_LE(panel.fontMetrics().horizontalAdvance(shown), panel.contentsRect().width());
+
+        // A wider panel shows more of it; wide enough, all.
+        panel.setFixedWidth(panel.fontMetrics().horizontalAdvance(c.end) + 40);
+        EXPECT_EQ(panel.text(), c.end);
+    }
 }
 
 }  // namespace

@@ -3,14 +3,19 @@
 #include "app/errorreport.h"
 
 #include "app/explf.h"
+#include "app/jobrunner.h"
 #include "app/tquorbin.h"
+#include "exitrecorder.h"
 #include "fixtures/sandbox.h"
 #include "fixtures/scripteduser.h"
+#include "fixtures/storewriter.h"
 #include "platform/winpath.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QLineEdit>
+#include <QPushButton>
 #include "qstringprinter.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +99,53 @@ TEST_F(StartWindowTest, TheLaunchArgumentIsTheFirstArgumentAsAWindowsText)
     EXPECT_EQ(launchArgument({"quorbin", "\\\\server\\share\\x.set"}), "\\\\server\\share\\x.set");
     EXPECT_EQ(launchArgument({"quorbin", hostFile}), "C:\\Store\\plan.00003.nxz");
     EXPECT_EQ(platform::toHostPath(launchArgument({"quorbin", "/srv/other/x.set"})), "/srv/other/x.set");
+}
+
+// The desktop opens a file with its application: a viewer that reads it and is done, or a
+// player that holds it open while it plays.
+class Desktop : public test::ScriptedUser {
+public:
+    ~Desktop() override
+    {
+        if (player.state() != QProcess::NotRunning) {
+            player.kill();
+            player.waitForFinished();
+        }
+    }
+    void openWithDesktop(const QString& hostPath) override
+    {
+        opened << hostPath;
+        if (hostPath.endsWith(".mp4")) {
+            player.start("/bin/sh", {"-c", "exec 3<\"$1\"; echo playing; exec sleep 600", "sh", hostPath});
+            player.waitForReadyRead();
+        } else {
+            QProcess::execute("/bin/sh", {"-c", "cat \"$1\" >/dev/null", "sh", hostPath});
+        }
+    }
+    QProcess player;
+};
+
+TEST_F(StartWindowTest, AtTheEndTheTemporaryOpenFilesGoUnlessAnotherProcessHoldsThemOpen)
+{
+    Desktop desktop;
+    test::ExitRecorder exits;
+    const QString earlier = tempHostDirectory() + "/§tmp.pdf";  // not written by this run
+    for (const char* stored : {"D:\\Store\\C$\\Docs\\Brief.txt.00002.nxz", "D:\\Store\\C$\\Filme\\Urlaub.mp4.00001.nxz"}) {
+        test::writeStoredFile(stored, test::mixedContent(300000));
+        const auto window = startWindow(stored);
+        auto& explf = dynamic_cast<TExplF&>(*window);
+        explf.Button1->click();
+        explf.jobs().waitForIdle();
+    }
+    writeFile(platform::toWindowsPath(earlier), "x");
+    ASSERT_EQ(desktop.opened, (QStringList{tempHostDirectory() + "/§tmp.txt", tempHostDirectory() + "/§tmp.mp4"}));
+    ASSERT_EQ(exits.codes, (QList<int>{0, 0}));
+
+    cleanUpAtTheEnd();
+
+    EXPECT_FALSE(QFile::exists(tempHostDirectory() + "/§tmp.txt")) << "its viewer is done with it";
+    EXPECT_TRUE(QFile::exists(tempHostDirectory() + "/§tmp.mp4")) << "the player still plays it";
+    EXPECT_TRUE(QFile::exists(earlier));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace quorbin {
@@ -221,6 +222,97 @@ TEST_F(RestoreTest, ShellOpenFileHandsTheHostPathToTheDesktop)
 {
     ShellOpenFile("C:\\x.docx", QString(), QString(), 1);
     EXPECT_EQ(user.opened, QStringList{platform::toHostPath("C:\\x.docx")});
+}
+
+// A progress sink that remembers the byte counts it was told.
+class RecordingProgress : public ProgressSink {
+public:
+    QList<qint64> totals;
+    QList<qint64> done;
+    void started(qint64, qint64 bytes) override { totals << bytes; }
+    void advanced(qint64, qint64 bytes) override { done << bytes; }
+};
+
+TEST_F(RestoreTest, ASingleFileJobTellsItsBytesAndPercentInTheStatusAsItGoes)
+{
+    const QByteArray content = test::mixedContent(6 << 20, 7);
+    test::writeStoredFile(kStored, content);
+    test::writeStoredFile("D:\\Store\\Set1\\C$\\Docs\\geheim.txt.00001.nxz", content, "Schlüssel");
+    writeFile("D:\\Store\\Set1\\C$\\Docs\\plan.00003.NXZ", content);
+    struct Case {
+        const char* name;
+        QString source;
+        QString key;
+        QString doing;
+    };
+    const QList<Case> cases = {
+        {"container", kStored, QString(), "wiederherstellen: " + kStored},
+        {"keyed container", "D:\\Store\\Set1\\C$\\Docs\\geheim.txt.00001.nxz", "Schlüssel",
+         "entschlüsseln: D:\\Store\\Set1\\C$\\Docs\\geheim.txt.00001.nxz"},
+        {"plain copy", "D:\\Store\\Set1\\C$\\Docs\\plan.00003.NXZ", QString(),
+         "wiederherstellen: D:\\Store\\Set1\\C$\\Docs\\plan.00003.NXZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingStatus status;
+        RecordingProgress progress;
+        FileRestoreJob job(c.source, "C:\\Ziel\\x", c.key);
+        const JobResult result =
+            job.run(JobContext{std::stop_token(), RestoreReporter{status, noLog(), progress}});
+
+        ASSERT_TRUE(result.ok()) << qPrintable(describe(result));
+        EXPECT_EQ(readFile("C:\\Ziel\\x"), content);
+        ASSERT_EQ(progress.totals.size(), 1) << "the bar is fed as before";
+        EXPECT_EQ(progress.done.last(), progress.totals.first());
+        const QString total = MebibyteText(platform::fileSize(c.source));
+        ASSERT_GE(status.texts.size(), 3) << "a start, steps between, the end";
+        EXPECT_EQ(status.texts.first(), c.doing + " – 0.0 von " + total + " MB (0 %)");
+        EXPECT_EQ(status.texts.last(), c.doing + " – " + total + " von " + total + " MB (100 %)");
+        const QRegularExpression step("^" + QRegularExpression::escape(c.doing) + " – [0-9]+\\.[0-9] von " +
+                                      QRegularExpression::escape(total) + " MB \\(([0-9]+) %\\)$");
+        int previous = -1;
+        for (const QString& text : std::as_const(status.texts)) {
+            const auto match = step.match(text);
+            ASSERT_TRUE(match.hasMatch()) << qPrintable(text);
+            EXPECT_GT(match.captured(1).toInt(), previous) << "each percent once, in order";
+            previous = match.captured(1).toInt();
+        }
+    }
+}
+
+// A person's desktop that opens nothing, or refuses.
+class Desktop : public test::ScriptedUser {
+public:
+    bool refuses = false;
+    bool tryOpenWithDesktop(const QString& hostPath) override
+    {
+        opened << hostPath;
+        return !refuses;
+    }
+};
+
+TEST_F(RestoreTest, AtTheEndTheTemporaryOpenFilesGoUnlessTheirApplicationHasNotOpenedThemYet)
+{
+    Desktop desktop;
+    const QString written = TempOpenFileName("a.txt");     // its open refused: nobody will come for it
+    const QString handedOver = TempOpenFileName("b.mp4");  // the application is slow to start
+    const QString notOurs = TempOpenFileName("c.pdf");     // an earlier run's
+    for (const QString& file : {written, handedOver, notOurs})
+        writeFile(file, "x");
+    TrackTempOpenFile(written);
+    TrackTempOpenFile(handedOver);
+    desktop.refuses = true;
+    EXPECT_FALSE(ShellOpenFile(written, QString(), QString(), 1));
+    EXPECT_EQ(ShellOpenRefusal(written),
+              "Kein Programm zum Öffnen gefunden; die Datei liegt hier: " + platform::toHostPath(written));
+    desktop.refuses = false;
+    EXPECT_TRUE(ShellOpenFile(handedOver, QString(), QString(), 1));
+
+    RemoveTempOpenFiles(std::chrono::milliseconds(0));
+
+    EXPECT_FALSE(exists(written));
+    EXPECT_TRUE(exists(handedOver)) << "its application may still come for it";
+    EXPECT_TRUE(exists(notOurs));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include "qstringprinter.h"
@@ -89,12 +90,12 @@ TEST_F(FileRestorePageTest, ShowsTheVisibleFilesOfTheChosenDirectoryWithTheConte
     EXPECT_EQ(w.filePage->qfile->directory(), kFolder);
     EXPECT_EQ(w.filePage->qfile->headerItem()->text(StoredFileList::NameColumn), "Name");
     EXPECT_EQ(w.filePage->qfile->headerItem()->text(StoredFileList::DateColumn), "Datum");
-    EXPECT_EQ(w.filePage->qfile->headerItem()->text(StoredFileList::SizeColumn), "Grösse");
+    EXPECT_EQ(w.filePage->qfile->headerItem()->text(StoredFileList::SizeColumn), "Grösse gespeichert");
     EXPECT_EQ(w.filePage->qfile->headerItem()->text(StoredFileList::VersionsColumn), "Versionen");
     const QString plan = kFolder + "\\plan.00003.NXZ";
     EXPECT_EQ(rows(w.filePage->qfile),
               (QStringList{"Brief an Bank.docx | " + platform::userDateTimeText(at(10)) + " | " +
-                               QString::number(platform::fileSize(kStored)) + " | 1",
+                               QLocale().toString(platform::fileSize(kStored)) + " | 1",
                            "plan.00003.NXZ | " + platform::userDateTimeText(*platform::lastWriteTime(plan)) + " | 23 | 1"}))
         << "by original name; no hidden files, no directories";
     EXPECT_EQ(w.filePage->qfile->selectionMode(), QAbstractItemView::SingleSelection);
@@ -363,7 +364,7 @@ TEST_F(FileRestorePageTest, AnOlderVersionIsPickedByItsDateAndTheCommandsRestore
     QStringList expected;
     for (int i = contents.size() - 1; i >= 0; --i) {
         const QString name = QStringLiteral("plan.txt.%1.nxz").arg(i + 1, 5, 10, QChar(u'0'));
-        expected << platform::userDateTimeText(at(11 + i)) + " | " + QString::number(platform::fileSize(folder + "\\" + name)) +
+        expected << platform::userDateTimeText(at(11 + i)) + " | " + QLocale().toString(platform::fileSize(folder + "\\" + name)) +
                         " | " + name;
     }
     EXPECT_EQ(rows(page.qversions), expected) << "newest first";

@@ -109,18 +109,6 @@ Please give it with a drive letter (C:\…) or starting with /.</translation>
         <translation>State</translation>
     </message>
     <message>
-        <source>%1: %2 Dateien gelesen, %3 fehlerhaft (abgebrochen, nicht alles geprüft)</source>
-        <translation>%1: %2 files read, %3 bad (cancelled, not everything checked)</translation>
-    </message>
-    <message>
-        <source>%1: %2 Dateien gelesen, %3 fehlerhaft: alle Dateien lassen sich wiederherstellen</source>
-        <translation>%1: %2 files read, %3 bad: every file can be restored</translation>
-    </message>
-    <message>
-        <source>%1: %2 Dateien gelesen, %3 fehlerhaft</source>
-        <translation>%1: %2 files read, %3 bad</translation>
-    </message>
-    <message>
         <source>Verzeichnis nicht gefunden: %1
 Bitte auf der Seite &quot;Verzeichn. wiederh.&quot; ein Verzeichnis der Sicherung wählen!</source>
         <translation>Directory not found: %1
@@ -236,60 +224,65 @@ Trust the new certificate?</translation>
     </message>
     <message>
         <source>Bitte als Tag.Monat.Jahr (%1) oder Jahr-Monat-Tag (%2) eingeben.</source>
-        <translation type="unfinished"></translation>
+        <translation>Please enter it as day.month.year (%1) or year-month-day (%2).</translation>
     </message>
     <message>
         <source>Bitte als Tag.Monat.Jahr (%1), Jahr-Monat-Tag (%2) oder %3 eingeben.</source>
-        <translation type="unfinished"></translation>
+        <translation>Please enter it as day.month.year (%1), year-month-day (%2) or %3.</translation>
     </message>
     <message>
         <source>Kalender</source>
-        <translation type="unfinished"></translation>
+        <translation>Calendar</translation>
     </message>
     <message>
         <source>&apos;%1&apos; ist kein gültiges Datum.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; is not a valid date.
+%2</translation>
     </message>
     <message>
         <source>alle ersetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace all</translation>
     </message>
     <message>
         <source>keine ersetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace none</translation>
     </message>
     <message>
         <source>1 Datei lesbar, %2 beschädigt</source>
-        <translation type="unfinished"></translation>
+        <translation>1 file readable, %2 damaged</translation>
     </message>
     <message>
         <source>%1 Dateien lesbar, %2 beschädigt</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 files readable, %2 damaged</translation>
     </message>
     <message>
         <source>; %1 Ordner nicht gelesen, die Dateien darin ungeprüft</source>
-        <translation type="unfinished"></translation>
+        <translation>; %1 folders not read, the files in them unchecked</translation>
     </message>
     <message>
         <source> (abgebrochen, nicht alles geprüft)</source>
-        <translation type="unfinished"></translation>
+        <translation> (cancelled, not everything checked)</translation>
     </message>
     <message>
         <source>Sicherung prüfen: %1 (begonnen %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Check backup: %1 (started %2)</translation>
     </message>
     <message>
         <source>geprüft: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>checked: %1</translation>
     </message>
     <message>
         <source>beschädigt: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>damaged: %1 (%2)</translation>
     </message>
     <message>
         <source>nicht gelesen: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>not read: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: %2; alle Dateien lassen sich wiederherstellen</source>
+        <translation>%1: %2; every file can be restored</translation>
     </message>
 </context>
 <context>
@@ -880,11 +873,37 @@ den Stand.
 
 Rückgabewert: 0 keine ERROR-Zeile, 1 eine Datei nicht wiederhergestellt, 2 Aufruffehler.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>quorbin-restore dir START-DIR [--to NEW-DIR] [--rule original|before|newest]
+                    [--before DATE] [--ask] [--set SETFILE] [--key-file FILE] [--dry-run]
+                    [--jobs N]
+
+Restores every stored file below START-DIR, a store directory below a drive or server
+level (its path holds &quot;$&quot;), as the window&apos;s &quot;Zurückladen&quot; does, and prints the log lines:
+&quot;start&quot;, one line per stored file, &quot;fertig&quot;; when files were written, a last line
+&quot;wiederhergestellt nach: FOLDER&quot; names where the tree lies on this machine. After a
+cancel (Ctrl+C) the line after &quot;fertig&quot; says how many stored files were not reached.
+
+  --to NEW-DIR   rebuild the tree below NEW-DIR instead of the original paths
+  --rule         original: the first stored version; newest (default): the newest;
+                 before: the newest version before --before DATE
+  --before DATE  &quot;DD.MM.YYYY HH:MM&quot; or &quot;YYYY-MM-DD HH:MM&quot;; needed for --rule before
+  --ask          ask on the terminal before an existing file is replaced (o: yes,
+                 a: no, all: this and every further one, none: no further one)
+  --dry-run      write nothing; print the lines for what would be restored, each
+                 chosen container read to its end, so a file that would fail gets its
+                 ERROR line and the exit status is that of a real run
+  --jobs N       restore N files at a time (default: one per core; --ask: one); the
+                 lines come in the same order whatever N is
+
+The key comes from --key-file, else from the backup set SETFILE, else from QUORBIN_KEY.
+On a terminal a progress line is shown on standard error.
+
+Exit status: 0 no ERROR line, 1 some file not restored, 2 usage error.
+</translation>
     </message>
     <message>
         <source>[o=OK/a=Abbrechen/alle/keine]</source>
-        <translation type="unfinished"></translation>
+        <translation>[o=OK/c=Cancel/all/none]</translation>
     </message>
 </context>
 <context>
@@ -1083,39 +1102,27 @@ Rückgabewert: 0 keine ERROR-Zeile, 1 eine Datei nicht wiederhergestellt, 2 Aufr
     </message>
     <message>
         <source>1 Datei ohne Version vor dem Datum, die älteste genommen</source>
-        <translation type="unfinished"></translation>
+        <translation>1 file without a version before the date, the oldest taken</translation>
     </message>
     <message>
         <source>%1 Dateien ohne Version vor dem Datum, die älteste genommen</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 files without a version before the date, the oldest taken</translation>
     </message>
     <message>
         <source>… und %1 weitere Warnungen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>abgebrochen: die nicht erreichten gespeicherten Dateien sind nicht gezählt</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>abgebrochen: 1 gespeicherte Datei nicht erreicht</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>abgebrochen: %1 gespeicherte Dateien nicht erreicht</source>
-        <translation type="unfinished"></translation>
+        <translation>… and %1 more warnings</translation>
     </message>
     <message>
         <source>%1 – %2 von %3 MB (%4 %)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 – %2 of %3 MB (%4 %)</translation>
     </message>
     <message>
         <source>wiederherstellen: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>restoring: %1</translation>
     </message>
     <message>
         <source>Kein Programm zum Öffnen gefunden; die Datei liegt hier: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No application found to open the file; it is here: %1</translation>
     </message>
 </context>
 <context>

@@ -542,15 +542,15 @@ private:
     qint64 dropped_ = 0;
 };
 
-// The line after "fertig" of a cancelled walk: how many stored files it never came to.
-// total < 0: not counted.
+// The line after "fertig" of a cancelled walk: how many stored files it never came to. Like the
+// record before it, the same in every language. total < 0: not counted.
 QString cancelledLine(qint64 total, qint64 done)
 {
     if (total < 0)
-        return QCoreApplication::translate("Engine", "abgebrochen: die nicht erreichten gespeicherten Dateien sind nicht gezählt");
+        return QStringLiteral("abgebrochen: die nicht erreichten gespeicherten Dateien sind nicht gezählt");
     const qint64 notReached = std::max<qint64>(0, total - done);
-    return counted(notReached, QT_TRANSLATE_NOOP("Engine", "abgebrochen: 1 gespeicherte Datei nicht erreicht"),
-                   QT_TRANSLATE_NOOP("Engine", "abgebrochen: %1 gespeicherte Dateien nicht erreicht"));
+    return notReached == 1 ? QStringLiteral("abgebrochen: 1 gespeicherte Datei nicht erreicht")
+                           : QStringLiteral("abgebrochen: %1 gespeicherte Dateien nicht erreicht").arg(notReached);
 }
 
 }  // namespace

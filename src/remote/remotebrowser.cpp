@@ -223,9 +223,12 @@ void FinishRemoteDownload(const QString& name, const JobResult& result, const QS
 {
     if (!result.ok())
         ui().showMessage(failureText(name, result), QString());
-    else if (open)
-        ShellOpenFile(downloadFile, QString(), QString(), 1);
-    else
+    else if (open) {
+        // Removed when the program ends, as the other temporary open files are.
+        TrackTempOpenFile(downloadFile);
+        if (!ShellOpenFile(downloadFile, QString(), QString(), 1))
+            ui().showMessage(ShellOpenRefusal(downloadFile), QString());
+    } else
         ui().showMessage(QCoreApplication::translate("Remote", "Datei wurde nach %1 heruntergeladen").arg(downloadFile),
                          QString());
 }

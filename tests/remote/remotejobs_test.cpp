@@ -6,7 +6,10 @@
 #include "fixtures/storewriter.h"
 #include "platform/winpath.h"
 
+#include <QFileInfo>
+
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -102,6 +105,16 @@ TEST_F(RemoteJobTest, DownloadingHandsBackTheDownloadFile)
                          download.downloadFile(), true);
     EXPECT_EQ(user.messages,
               QStringList{"Die Datei Bericht.doc.00002.nxz konnte nicht heruntergeladen werden. Verbindung weg"});
+
+    // Without an application for the file the user learns where it is.
+    user.messages.clear();
+    user.noApplication = true;
+    FinishRemoteDownload("Bericht.doc.00002.nxz", JobResult::success(), download.downloadFile(), true);
+    EXPECT_EQ(user.messages, QStringList{"Kein Programm zum Öffnen gefunden; die Datei liegt hier: " +
+                                         platform::toHostPath(download.downloadFile())});
+    // And the program takes it away when it ends.
+    RemoveTempOpenFiles(std::chrono::milliseconds(0));
+    EXPECT_FALSE(QFileInfo::exists(platform::toHostPath(download.downloadFile())));
 }
 
 TEST_F(RemoteJobTest, DeletingGivesTheServersReplyWhenRefused)

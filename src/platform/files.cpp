@@ -179,12 +179,17 @@ void removeEmptyBelow(const QByteArray& folder)
 FolderLedger::FolderLedger()
 {
     const std::lock_guard hold(ledgerLock);
-    ledgerFolders = new std::vector<QByteArray>;
+    if (!ledgerFolders) {
+        ledgerFolders = new std::vector<QByteArray>;
+        ownsList_ = true;
+    }
 }
 
 FolderLedger::~FolderLedger()
 {
     const std::lock_guard hold(ledgerLock);
+    if (!ownsList_)
+        return;
     delete ledgerFolders;
     ledgerFolders = nullptr;
 }

@@ -48,7 +48,7 @@ bool createFolders(const QString& directory);
 
 // While one lives, notes the first folder of every chain that createFolders makes, in any
 // thread, so that a walk that was cancelled or failed can take away the folders it made and
-// left empty. One at a time in the process.
+// left empty. Ledgers alive at the same time share one list.
 class FolderLedger {
 public:
     FolderLedger();
@@ -58,6 +58,9 @@ public:
 
     // Removes the noted folders, and those below them, that are empty; links are not followed.
     void removeEmptyFolders();
+
+private:
+    bool ownsList_ = false;
 };
 
 // Whether both texts name one existing file (also through links or other spellings).

@@ -575,6 +575,14 @@ QStringList entriesBelow(const QString& windowsDirectory)
     return entries;
 }
 
+DirRestoreJob::Options jobOptions(const QString& newStartDirectory)
+{
+    DirRestoreJob::Options options;
+    options.newStartDirectory = newStartDirectory;
+    options.startDirectory = kStart;
+    return options;
+}
+
 // The job as the window and `dir` run it, on one worker so that a stop falls at a known file.
 JobResult runJob(DirRestoreJob::Options options, LogSink& log, std::stop_token stop = {},
                  ProgressSink& progress = noProgress())
@@ -593,7 +601,7 @@ TEST_F(DirRestoreTest, ACancelledWalkSaysAfterItsRecordHowManyStoredFilesItDidNo
     for (const bool counted : {true, false}) {  // the window counts first; `dir` into a pipe does not
         SCOPED_TRACE(counted);
         std::stop_source stop;
-        DirRestoreJob::Options options{.newStartDirectory = "E:\\Neu\\", .startDirectory = kStart};
+        DirRestoreJob::Options options = jobOptions("E:\\Neu\\");
         options.countTotals = counted;
         int done = 0;
         options.fileDone = [&](const QString&, const JobResult&) {
@@ -618,7 +626,7 @@ TEST_F(DirRestoreTest, FoldersMadeForFilesThatFailedOrWereCutAreTakenAwayAgain)
     writeFile("E:\\Da\\alt.txt", "alt");
 
     // A wrong key: every file fails, so nothing but the folder that was there before is left.
-    DirRestoreJob::Options wrongKey{.newStartDirectory = "E:\\Da\\Neu\\", .startDirectory = kStart};
+    DirRestoreJob::Options wrongKey = jobOptions("E:\\Da\\Neu\\");
     wrongKey.key = [] { return QString("falsch"); };
     EXPECT_FALSE(runJob(wrongKey, log).ok());
     EXPECT_EQ(entriesBelow("E:\\"), (QStringList{"Da", "Da/alt.txt"}));
@@ -633,7 +641,7 @@ TEST_F(DirRestoreTest, FoldersMadeForFilesThatFailedOrWereCutAreTakenAwayAgain)
                 stop.request_stop();
         }
     } progress;
-    DirRestoreJob::Options cut{.startDirectory = kStart};
+    DirRestoreJob::Options cut = jobOptions(QString());
     cut.key = [this] { return key; };
     const JobResult result = runJob(cut, log, progress.stop.get_token(), progress);
     EXPECT_EQ(result.kind, ErrorKind::Cancelled);
@@ -646,8 +654,9 @@ TEST_F(DirRestoreTest, VersionsTakenFromAfterTheDateAreCountedAndListedBelowTheR
     stored("a.txt.00002.nxz", "neu", at(12));
     stored("b.txt.00001.nxz", "b", at(12));
     stored("c.txt.00001.nxz", "c", at(13));
-    DirRestoreJob::Options options{.newStartDirectory = "E:\\Neu\\", .startDirectory = kStart,
-                                   .rule = kVersionBeforeDate, .versionLimit = platform::toDayCount(at(11))};
+    DirRestoreJob::Options options = jobOptions("E:\\Neu\\");
+    options.rule = kVersionBeforeDate;
+    options.versionLimit = platform::toDayCount(at(11));
     const JobResult result = runJob(options, log);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.message, "3 Dateien wiederhergestellt nach " + platform::toHostPath("E:\\Neu") +

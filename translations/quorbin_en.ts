@@ -1081,6 +1081,14 @@ Exit status: 0 no ERROR line, 1 some file not restored, 2 usage error.
         <translation>the server lists this file&apos;s date to the day only</translation>
     </message>
     <message>
+        <source>1 Datei nicht ersetzt</source>
+        <translation>1 file not replaced</translation>
+    </message>
+    <message>
+        <source>%1 Dateien nicht ersetzt</source>
+        <translation>%1 files not replaced</translation>
+    </message>
+    <message>
         <source>1 Datei nicht wiederhergestellt</source>
         <translation>1 file not restored</translation>
     </message>

@@ -42,6 +42,12 @@ QFrame* Tquorbin::createBottomPanel()
     total = placeLineEdit(panel, "total");
     total->setEnabled(false);
     grid->addWidget(total, 0, 2);
+    // Disabled, so that nobody types into them, but read as easily as the status below.
+    for (QLineEdit* field : {pro, total}) {
+        QPalette readable = field->palette();
+        readable.setColor(QPalette::Disabled, QPalette::Text, readable.color(QPalette::Active, QPalette::Text));
+        field->setPalette(readable);
+    }
 
     sb = new QStatusBar(panel);
     sb->setObjectName("sb");

@@ -137,7 +137,9 @@ void TExplF::Button1Click()
         if (ShellOpenFile(tempOpenFile, QString(), QString(), 1))
             return true;
         // The file is there all the same; the user may open it by hand, or restore it elsewhere.
+        // Said in a message as the main window does: this window's status is too narrow for the path.
         status_.setStatus(ShellOpenRefusal(tempOpenFile));
+        ui().showMessage(ShellOpenRefusal(tempOpenFile), QString());
         return false;
     });
 }

@@ -67,6 +67,10 @@ bool mayReplace(const QString& target, const DirRestore& walk)
     return answer == Answer::Ok || answer == Answer::OkToAll;
 }
 
+// A file the user chose to leave as it is.
+JobResult declined() { return JobResult::failure(ErrorKind::Refused, QCoreApplication::translate("Engine", "nicht ersetzt")); }
+bool isDeclined(const JobResult& result) { return result.kind == ErrorKind::Refused && result.message == declined().message; }
+
 StoreAccess& storeOf(const DirRestore& walk) { return walk.store ? *walk.store : localStore(); }
 
 QString errorLine(const QString& shownPath) { return "ERROR *****" + shownPath + "--->   nicht rückgesichert"; }
@@ -130,11 +134,12 @@ JobResult restoreChosenVersion(const QString& entryPath, const QString& target, 
     if (!walk.verifyOnly && targetInStore(target, walk))
         return JobResult::failure(ErrorKind::Refused,
                                   QCoreApplication::translate("Engine", "Ziel liegt in der Datensicherung"));
+    if (!mayReplace(target, walk))
+        return declined();
+    // Only of a file that is then written: one left as it was took no version at all.
     if (choice.afterLimit && walk.warn)
         walk.warn(QCoreApplication::translate("Engine", "keine Version vor dem Datum, die älteste genommen: %1 (%2)")
                       .arg(choice.versionPath, choice.dateText));
-    if (!mayReplace(target, walk))
-        return JobResult::failure(ErrorKind::Refused, QCoreApplication::translate("Engine", "nicht ersetzt"));
     const QString key = walk.key ? walk.key() : QString();
     const JobContext context{walk.stop, walk.reporter};
     if (walk.dryRun || walk.verifyOnly)
@@ -446,7 +451,10 @@ public:
         }
         current_ = 0;
         job_.advanced(files_, bytes_);
-        if (!result.ok() && ++failures_ == 1 && unreadFolders_ == 0)
+        // A file left as the user chose is no failure to name first: it would hide the real ones.
+        if (isDeclined(result))
+            ++declined_;
+        else if (!result.ok() && ++failures_ == 1 && unreadFolders_ == 0)
             firstFailure_ = result;
     }
 
@@ -484,7 +492,7 @@ public:
             notes << counted(laterOnly_,
                              QT_TRANSLATE_NOOP("Engine", "1 Datei nur mit späteren Versionen, ohne erste Version übergangen"),
                              QT_TRANSLATE_NOOP("Engine", "%1 Dateien nur mit späteren Versionen, ohne erste Version übergangen"));
-        if (failures_ == 0 && unreadFolders_ == 0) {
+        if (failures_ == 0 && unreadFolders_ == 0 && declined_ == 0) {
             JobResult done = JobResult::success();
             done.message = notes.join(QStringLiteral("; "));
             return done;
@@ -496,7 +504,13 @@ public:
             notes << counted(unreadFolders_,
                              QT_TRANSLATE_NOOP("Engine", "1 Ordner nicht gelesen, die Dateien darin unbekannt"),
                              QT_TRANSLATE_NOOP("Engine", "%1 Ordner nicht gelesen, die Dateien darin unbekannt"));
-        notes.last() += QCoreApplication::translate("Engine", ", zuerst: %1").arg(firstFailure_.message);
+        if (failures_ > 0 || unreadFolders_ > 0)
+            notes.last() += QCoreApplication::translate("Engine", ", zuerst: %1").arg(firstFailure_.message);
+        if (declined_ > 0)
+            notes << counted(declined_, QT_TRANSLATE_NOOP("Engine", "1 Datei nicht ersetzt"),
+                             QT_TRANSLATE_NOOP("Engine", "%1 Dateien nicht ersetzt"));
+        if (failures_ == 0 && unreadFolders_ == 0)
+            return JobResult::failure(ErrorKind::Refused, notes.join(QStringLiteral("; ")));
         return JobResult::failure(firstFailure_.kind, notes.join(QStringLiteral("; ")), firstFailure_.path);
     }
 
@@ -506,6 +520,7 @@ private:
     qint64 bytes_ = 0;
     qint64 current_ = 0;  // the file in hand's bytes so far
     qint64 failures_ = 0;
+    qint64 declined_ = 0;
     qint64 unreadFolders_ = 0;
     qint64 laterOnly_ = 0;
     qint64 oldestTaken_ = 0;

@@ -11,6 +11,7 @@
 #include "platform/winpath.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QFile>
 
 #include <algorithm>
@@ -112,7 +113,8 @@ private:
 
 }  // namespace
 
-QString MebibyteText(qint64 bytes) { return QString::number(double(bytes) / 1048576.0, 'f', 1); }
+// In the user's number format: "102,3" in German, where "102.3" would read as thousands.
+QString MebibyteText(qint64 bytes) { return QLocale().toString(double(bytes) / 1048576.0, 'f', 1); }
 
 JobResult RestoreStored(const QString& source, const QString& target, const QString& key, const QString& dateText,
                         const JobContext& context)

@@ -57,7 +57,7 @@ private:
     Options options_;
 };
 
-// Bytes as mebibytes with one decimal, as the progress texts show them.
+// Bytes as mebibytes with one decimal in the user's number format, as the progress texts show them.
 QString MebibyteText(qint64 bytes);
 
 // RestoreStored for callers that need the product's result code: 0 restored; -1 not.

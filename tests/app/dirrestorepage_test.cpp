@@ -266,7 +266,7 @@ TEST_F(DirRestorePageTest, AsksBeforeReplacingWhenTold)
     EXPECT_EQ(user.questions[0].buttons, Buttons::OkCancelForAll);
     EXPECT_TRUE(memoLines().contains("ERROR *****" + kStart + "\\a.txt.00003.nxz--->   nicht rückgesichert (nicht ersetzt)"));
     EXPECT_EQ(window->sbPanel0->text(), "Fehler: 1 Datei wiederhergestellt nach " + host("c/Docs") +
-                                            "; 1 Datei nicht wiederhergestellt, zuerst: nicht ersetzt");
+                                            "; 1 Datei nicht ersetzt");
     EXPECT_EQ(readFile("C:\\Docs\\a.txt"), QByteArray("vorher"));
     EXPECT_EQ(readFile("C:\\Docs\\Sub Ordner\\b.txt"), QByteArray("b")) << "no question without an existing file";
 

@@ -319,7 +319,9 @@ TEST_F(ExplFTest, OpenTemporarilyWithoutAnApplicationTellsWhereTheFileIsAndStays
     clickAndWait(*w, &TExplF::Button1);
 
     EXPECT_EQ(desktop.opened, QStringList{tempFile("§tmp.docx")});
-    EXPECT_EQ(w->sbPanel0->toolTip(), "Kein Programm zum Öffnen gefunden; die Datei liegt hier: " + tempFile("§tmp.docx"));
+    const QString refusal = "Kein Programm zum Öffnen gefunden; die Datei liegt hier: " + tempFile("§tmp.docx");
+    EXPECT_EQ(w->sbPanel0->toolTip(), refusal);
+    EXPECT_EQ(desktop.messages, QStringList{refusal});
     EXPECT_TRUE(exits.codes.isEmpty()) << "the window stays, or the user would not learn it";
     EXPECT_EQ(readFile(platform::toWindowsPath(tempFile("§tmp.docx"))), content);
     EXPECT_TRUE(w->Button1->isEnabled() && w->Button2->isEnabled());

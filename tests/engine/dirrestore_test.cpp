@@ -669,6 +669,30 @@ TEST_F(DirRestoreTest, VersionsTakenFromAfterTheDateAreCountedAndListedBelowTheR
     EXPECT_TRUE(log.lines[7].startsWith("wiederhergestellt nach: "));
 }
 
+// "keine ersetzen" must not hide a damaged file behind "nicht ersetzt", nor warn of a version
+// taken for a file it left alone.
+TEST_F(DirRestoreTest, FilesLeftAsTheUserChoseAreCountedApartFromFailures)
+{
+    stored("a.txt.00001.nxz", "neu", at(12));
+    stored("b.txt.00001.nxz", "neu", at(12));
+    writeFile(kStart + "\\c.txt.00001.nxz", "kein Container");
+    writeFile("E:\\Neu\\a.txt", "alt");
+    writeFile("E:\\Neu\\b.txt", "alt");
+    user.answers = {Answer::CancelToAll};
+    DirRestoreJob::Options options = jobOptions("E:\\Neu\\");
+    options.ask = true;
+    options.rule = kVersionBeforeDate;
+    options.versionLimit = platform::toDayCount(at(11));
+    const JobResult result = runJob(options, log);
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.message.contains("1 Datei nicht wiederhergestellt, zuerst: kein Schlüssel")) << qPrintable(result.message);
+    EXPECT_TRUE(result.message.endsWith("; 2 Dateien nicht ersetzt")) << qPrintable(result.message);
+    const QString lines = log.lines.join('\n');
+    EXPECT_TRUE(lines.contains("die älteste genommen: " + kStart + "\\c.txt")) << qPrintable(lines);
+    EXPECT_FALSE(lines.contains("die älteste genommen: " + kStart + "\\a.txt")) << qPrintable(lines);
+    EXPECT_EQ(readFile("E:\\Neu\\a.txt"), QByteArray("alt"));
+}
+
 TEST_F(DirRestoreTest, AStopEndsAWalkOnSeveralWorkersWithTheFilesInHand)
 {
     // Enough files that the workers cannot be through them all before the stop is seen.

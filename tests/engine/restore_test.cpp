@@ -233,6 +233,21 @@ public:
     void advanced(qint64, qint64 bytes) override { done << bytes; }
 };
 
+// A German reader takes "102.3" for a thousands-grouped number.
+TEST(MebibyteTextTest, FollowsTheUsersNumberFormat)
+{
+    const QLocale saved;
+    const struct {
+        QLocale locale;
+        const char* expected;
+    } cases[] = {{QLocale(QLocale::German, QLocale::Germany), "102,3"}, {QLocale(QLocale::English, QLocale::UnitedStates), "102.3"}};
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(MebibyteText(107315497), QString::fromLatin1(c.expected)) << qPrintable(c.locale.name());
+    }
+    QLocale::setDefault(saved);
+}
+
 TEST_F(RestoreTest, ASingleFileJobTellsItsBytesAndPercentInTheStatusAsItGoes)
 {
     const QByteArray content = test::mixedContent(6 << 20, 7);
@@ -266,9 +281,9 @@ TEST_F(RestoreTest, ASingleFileJobTellsItsBytesAndPercentInTheStatusAsItGoes)
         EXPECT_EQ(progress.done.last(), progress.totals.first());
         const QString total = MebibyteText(platform::fileSize(c.source));
         ASSERT_GE(status.texts.size(), 3) << "a start, steps between, the end";
-        EXPECT_EQ(status.texts.first(), c.doing + " – 0.0 von " + total + " MB (0 %)");
+        EXPECT_EQ(status.texts.first(), c.doing + " – " + MebibyteText(0) + " von " + total + " MB (0 %)");
         EXPECT_EQ(status.texts.last(), c.doing + " – " + total + " von " + total + " MB (100 %)");
-        const QRegularExpression step("^" + QRegularExpression::escape(c.doing) + " – [0-9]+\\.[0-9] von " +
+        const QRegularExpression step("^" + QRegularExpression::escape(c.doing) + " – [0-9]+[.,][0-9] von " +
                                       QRegularExpression::escape(total) + " MB \\(([0-9]+) %\\)$");
         int previous = -1;
         for (const QString& text : std::as_const(status.texts)) {

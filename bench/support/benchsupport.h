@@ -12,6 +12,7 @@ struct Run {
     int exitCode = -1;
     double seconds = 0;
     long peakKiB = 0;  // the child's peak resident set
+    double cpuSeconds = 0;  // user and system time of the child and its children
 };
 
 // Runs the program with the environment additions; stdin/stdout may be redirected to files.

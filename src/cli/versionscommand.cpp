@@ -39,18 +39,17 @@ namespace {
 // exactly so when the name is there in several spellings.
 QList<StoredFileVersions> filesNamed(const QString& storeDirectory, const QString& name, QString& error)
 {
-    const StoreFolder folder = ReadStoreFolder(storeDirectory);
-    if (!folder.listing.ok()) {
-        error = describe(folder.listing);
-        return {};
-    }
     QList<StoredFileVersions> named, spelt;
-    for (const StoredFileVersions& file : folder.files) {
-        if (!MatchesOriginal(name, file))
-            continue;
-        named << file;
-        if (file.originalName == RestoreBlanks(name))
-            spelt << file;
+    const JobResult listing = VisitStoreFolder(
+        storeDirectory, [&name](const StoredFileVersions& file) { return MatchesOriginal(name, file); },
+        [&](StoredFileVersions& file) {
+            named << file;
+            if (file.originalName == RestoreBlanks(name))
+                spelt << file;
+        });
+    if (!listing.ok()) {
+        error = describe(listing);
+        return {};
     }
     return spelt.isEmpty() ? named : spelt;
 }

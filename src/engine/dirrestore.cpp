@@ -292,18 +292,20 @@ using Dispatch = std::function<void(EntryPool::Unit, const QString& folder)>;
 
 void walkTree(const QString& directory, const DirRestore& walk, const Dispatch& dispatch)
 {
-    QList<platform::DirEntry> entries;
-    const JobResult listed = storeOf(walk).list(directory, entries);
+    platform::FolderListing listing;
+    const JobResult listed = storeOf(walk).listCompact(directory, listing);
     forgetStoreChecks();  // links may have changed since this thread last looked
     if (!listed.ok())
         dispatch([directory, listed](const DirRestore& w) { reportUnreadFolder(directory, listed, w); }, directory);
-    // Shared with the units that may still run after this level is walked.
+    // Holds the listing; shared with the units that may still run after this level is walked.
     const auto index = std::make_shared<const VersionIndex>(
-        entries, [&store = storeOf(walk), directory](const QString& name) {
+        std::move(listing), [&store = storeOf(walk), directory](const QString& name) {
             return store.exactTime(directory + u'\\' + name);
         });
     dispatch([directory, index](const DirRestore& w) { reportLaterVersionsOnly(directory, *index, w); }, directory);
-    for (const platform::DirEntry& entry : entries) {
+    const platform::FolderListing& entries = index->listing();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const platform::DirEntry entry = entries.at(i);
         const QString path = directory + u'\\' + entry.name;
         try {
             if (!isUsableName(entry.name))
@@ -369,19 +371,23 @@ StoredFileCount CountStoredFiles(const QString& directory, std::stop_token stop,
                                  bool everyVersion)
 {
     StoredFileCount count;
-    QList<platform::DirEntry> entries;
-    store.list(directory, entries);
-    for (const platform::DirEntry& entry : entries) {
+    platform::FolderListing entries;
+    store.listCompact(directory, entries);
+    // A walk restores a file through its first version.
+    const bool inFirstVersion = directory.contains(kFirstVersionSuffix);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
         if (stop.stop_requested())
             break;
-        const QString path = directory + u'\\' + entry.name;
-        if (entry.directory) {
-            const StoredFileCount below = CountStoredFiles(path, stop, store, everyVersion);
+        const QByteArrayView name = entries.nameBytes(i);
+        if (entries.isDirectory(i)) {
+            const StoredFileCount below = CountStoredFiles(directory + u'\\' + entries.name(i), stop, store, everyVersion);
             count.files += below.files;
             count.bytes += below.bytes;
-        } else if (everyVersion ? HasVersionSuffix(path) : path.contains(kFirstVersionSuffix)) {
+        } else if (everyVersion ? VersionIndex::isVersionName(name)
+                                : inFirstVersion || name.contains(".00001.nxz")) {
             ++count.files;
-            count.bytes += std::max<qint64>(0, entry.size >= 0 ? entry.size : platform::fileSize(path));
+            const qint64 size = entries.fileSize(i);
+            count.bytes += std::max<qint64>(0, size >= 0 ? size : platform::fileSize(directory + u'\\' + entries.name(i)));
         }
     }
     return count;

@@ -179,8 +179,11 @@ std::deque<EntryPool::Waiting>::iterator EntryPool::nextFree()
     // A store that waits on the network gains from two workers in one folder.
     if (walk_.store && walk_.store->sharesFolders())
         return waiting_.begin();
-    return std::find_if(waiting_.begin(), waiting_.end(),
-                        [this](const Waiting& waiting) { return !busyFolders_.contains(waiting.folder); });
+    const auto free = std::find_if(waiting_.begin(), waiting_.end(),
+                                   [this](const Waiting& waiting) { return !busyFolders_.contains(waiting.folder); });
+    // Rather than wait idle, a worker joins a folder in hand: a folder of many thousands of
+    // files would otherwise be restored on one core.
+    return free != waiting_.end() ? free : waiting_.begin();
 }
 
 void EntryPool::tellFinished()

@@ -30,10 +30,10 @@ public:
 
     // Hands over the next unit; tells what the units before it did, and waits while too many
     // are in hand. Called by the walking thread only. Once the walk's stop token is set, units
-    // not yet begun are dropped, as a walk on one thread never begins them. Units of one
-    // `folder` run one at a time: files made side by side in one folder wait for each other
-    // in the file system, so the workers take different folders (unless the
-    // store shares folders: see StoreAccess::sharesFolders).
+    // not yet begun are dropped, as a walk on one thread never begins them. Files made side
+    // by side in one `folder` wait for each other in the file system, so the workers take
+    // units of different folders while there are any, and share one only rather than idle
+    // (where the store shares folders, always the next unit: see StoreAccess::sharesFolders).
     void run(Unit unit, const QString& folder);
     // Waits for every unit and tells what the rest did.
     void finish();

@@ -9,18 +9,19 @@
 namespace quorbin {
 namespace {
 
-// Every name of the directory; a drive ("X:") takes the pattern without a separator.
-QString searchPattern(const QString& directory)
-{
-    return directory.endsWith(u':') ? directory + "*.*" : directory + "\\*.*";
-}
-
 class LocalStore : public StoreAccess {
 public:
     JobResult list(const QString& directory, QList<platform::DirEntry>& entries) override
     {
-        platform::DirListing listing = platform::listEntries(searchPattern(directory));
-        entries = std::move(listing.entries);
+        platform::FolderListing listing;
+        const JobResult result = listCompact(directory, listing);
+        entries = listing.toList();
+        return result;
+    }
+
+    JobResult listCompact(const QString& directory, platform::FolderListing& listing) override
+    {
+        listing = platform::listFolder(directory);
         if (listing.error == 0)
             return JobResult::success();
         return JobResult::failure(ErrorKind::SourceUnreadable,

@@ -4,6 +4,7 @@
 // access maps them to wherever the files really are. One access serves every worker of a
 // walk at once.
 #include "platform/dirsearch.h"
+#include "platform/folderlisting.h"
 #include "platform/job.h"
 
 #include <QDateTime>
@@ -21,6 +22,14 @@ public:
     // the listing has them. A directory that cannot be read fails with the reason and the
     // place it names for the user.
     virtual JobResult list(const QString& directory, QList<platform::DirEntry>& entries) = 0;
+    // The same, held compactly: what a walk keeps of a folder while it restores it.
+    virtual JobResult listCompact(const QString& directory, platform::FolderListing& listing)
+    {
+        QList<platform::DirEntry> entries;
+        JobResult result = list(directory, entries);
+        listing = platform::FolderListing(entries);
+        return result;
+    }
     // One stored version deciphered, expanded and put in the target's place (its folders
     // made), stamped with `stamp` when it is valid. An existing target is replaced only once
     // the whole stream and its checksum were read.

@@ -1,12 +1,16 @@
 #include "engine/storedfiles.h"
 
+#include "engine/storeaccess.h"
 #include "engine/storepath.h"
 #include "platform/dirsearch.h"
 #include "platform/files.h"
+#include "platform/folderlisting.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace quorbin {
 namespace {
@@ -27,33 +31,103 @@ StoredFileVersions named(const QString& storedName, const QString& decodedPath)
     return file;
 }
 
-StoredFileVersions versionedFile(const QString& directory, const QString& base, const VersionIndex& index)
+StoredFileVersions namedVersioned(const QString& directory, const QString& base)
 {
-    const QString firstPath = entryPath(directory, base + kFirstVersionSuffix);
-    StoredFileVersions file = named(base, DecodeStoreFile(firstPath));
-    // Through the first version's name, which need not exist: only its folder and base count.
-    if (const auto candidates = VersionCandidates(firstPath, &index, &file.unreadableVersion))
-        file.versions = *candidates;
+    return named(base, DecodeStoreFile(entryPath(directory, base + kFirstVersionSuffix)));
+}
+
+StoredFileVersions namedPlain(const QString& path, const QString& name)
+{
+    StoredFileVersions file = named(name, DecodeStoreFile(path));
+    file.plain = true;
     return file;
 }
 
-StoredFileVersions plainFile(const QString& path, const platform::DirEntry& entry)
+void addVersions(StoredFileVersions& file, const QString& directory, const VersionIndex& index)
 {
-    StoredFileVersions file = named(entry.name, DecodeStoreFile(path));
-    file.plain = true;
+    // Through the first version's name, which need not exist: only its folder and base count.
+    const QString firstPath = entryPath(directory, file.storedName + kFirstVersionSuffix);
+    if (const auto candidates = VersionCandidates(firstPath, &index, &file.unreadableVersion))
+        file.versions = *candidates;
+}
+
+void addPlainVersion(StoredFileVersions& file, const QString& path, const platform::DirEntry& entry)
+{
     const auto time = entry.lastWriteSeconds ? platform::storeTime(*entry.lastWriteSeconds) : platform::lastWriteTime(path);
     if (time)
         file.versions << VersionCandidate{*time, path, entry.size >= 0 ? entry.size : platform::fileSize(path)};
     else
         file.unreadableVersion = path;
-    return file;
 }
 
-bool byOriginalName(const StoredFileVersions& a, const StoredFileVersions& b)
-{
-    const int blind = a.originalName.compare(b.originalName, Qt::CaseInsensitive);
-    return blind != 0 ? blind < 0 : a.storedName < b.storedName;
-}
+// The files of a folder by original name, case-blind, then as stored: compared on the stored
+// names without putting the original names together, which a folder of a million files
+// would otherwise do some twenty million times. The original name is the stored one (less its
+// version suffix) with the blank marks read as blanks and, where the folder's own path has
+// none, its first "§" dropped.
+class OriginalOrder {
+public:
+    OriginalOrder(const QString& directory, const platform::FolderListing& entries)
+        : entries_(entries),
+          dropsMark_(platform::namePart(DecodeStoreFile(entryPath(directory, QStringLiteral("\u00A7x")))) == u"x")
+    {
+    }
+
+    bool before(std::uint32_t a, std::uint32_t b) const
+    {
+        const QByteArrayView storedA = storedName(a), storedB = storedName(b);
+        Original x(storedA, dropsMark_), y(storedB, dropsMark_);
+        while (!x.atEnd() && !y.atEnd()) {
+            const char32_t p = x.next(), q = y.next();
+            if (p != q)
+                return p < q;
+        }
+        if (x.atEnd() != y.atEnd())
+            return x.atEnd();
+        return storedA.compare(storedB) < 0;
+    }
+
+private:
+    // The original name's code points, case-folded, from the stored name.
+    class Original {
+    public:
+        Original(QByteArrayView stored, bool dropsMark) : points_(stored), dropsMark_(dropsMark) { advance(); }
+        bool atEnd() const { return !pending_; }
+        char32_t next()
+        {
+            const char32_t point = *pending_;
+            advance();
+            return point;
+        }
+
+    private:
+        void advance()
+        {
+            pending_.reset();
+            while (!points_.atEnd()) {
+                const char32_t point = points_.next();
+                if (point == 0xA7 && dropsMark_) {
+                    dropsMark_ = false;
+                    continue;
+                }
+                pending_ = point == 0xAF ? char32_t(u' ') : point;
+                return;
+            }
+        }
+        platform::FoldedCodePoints points_;
+        bool dropsMark_;
+        std::optional<char32_t> pending_;
+    };
+
+    QByteArrayView storedName(std::uint32_t position) const
+    {
+        const QByteArrayView name = entries_.nameBytes(position);
+        return VersionIndex::isVersionName(name) ? name.chopped(kVersionSuffixLength) : name;
+    }
+
+    const platform::FolderListing& entries_;
+    const bool dropsMark_;
+};
 
 // The part of a pattern before its first wildcard, blanks restored and case-folded.
 QString literalPrefix(const QString& pattern)
@@ -82,13 +156,17 @@ bool walk(const QString& directory, const QString& pattern, const FindCallbacks&
 {
     if (stop.stop_requested())
         return false;
-    const StoreFolder folder = ReadStoreFolder(directory);
-    if (!folder.listing.ok() && callbacks.unreadable)
-        callbacks.unreadable(folder.listing);
-    for (const StoredFileVersions& file : folder.files)
-        if (MatchesOriginal(pattern, file) && callbacks.found)
-            callbacks.found(file);
-    for (const QString& name : folder.folders) {
+    QStringList folders;
+    const JobResult listing = VisitStoreFolder(
+        directory, [&pattern](const StoredFileVersions& file) { return MatchesOriginal(pattern, file); },
+        [&callbacks](StoredFileVersions& file) {
+            if (callbacks.found)
+                callbacks.found(file);
+        },
+        &folders);
+    if (!listing.ok() && callbacks.unreadable)
+        callbacks.unreadable(listing);
+    for (const QString& name : folders) {
         const QString below = entryPath(directory, name);
         if (mayHoldMatches(pattern, below) && !walk(below, pattern, callbacks, stop))
             return false;
@@ -105,31 +183,51 @@ bool StoredFileVersions::hasFirstVersion() const
            });
 }
 
+JobResult VisitStoreFolder(const QString& directory, const std::function<bool(const StoredFileVersions&)>& wanted,
+                           const std::function<void(StoredFileVersions&)>& visit, QStringList* folders)
+{
+    platform::FolderListing listing;
+    const JobResult result = localStore().listCompact(directory, listing);
+    const VersionIndex index(std::move(listing));
+    const platform::FolderListing& entries = index.listing();
+    // One position for each file: a version of it, or the plain entry.
+    std::vector<std::uint32_t> files;
+    index.forEachBase([&files](QByteArrayView, qsizetype someVersion) { files.push_back(std::uint32_t(someVersion)); });
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.isDirectory(i)) {
+            if (folders)
+                *folders << entries.name(i);
+        } else if (!VersionIndex::isVersionName(entries.nameBytes(i))) {
+            const platform::DirEntry entry = entries.at(i);
+            if (!entry.symlink || !platform::directoryExists(entryPath(directory, entry.name)))  // never follow a linked directory
+                files.push_back(std::uint32_t(i));
+        }
+    }
+    const OriginalOrder order(directory, entries);
+    std::sort(files.begin(), files.end(), [&order](std::uint32_t a, std::uint32_t b) { return order.before(a, b); });
+    for (const std::uint32_t position : files) {
+        const QString name = entries.name(position);
+        StoredFileVersions file = HasVersionSuffix(name) ? namedVersioned(directory, name.chopped(kVersionSuffixLength))
+                                                         : namedPlain(entryPath(directory, name), name);
+        if (wanted && !wanted(file))
+            continue;
+        if (file.plain)
+            addPlainVersion(file, entryPath(directory, name), entries.at(position));
+        else
+            addVersions(file, directory, index);
+        visit(file);
+    }
+    if (folders)
+        std::sort(folders->begin(), folders->end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return result;
+}
+
 StoreFolder ReadStoreFolder(const QString& directory)
 {
     StoreFolder folder;
-    const platform::DirListing listing = platform::listEntries(entryPath(directory, QStringLiteral("*.*")));
-    if (listing.error != 0)
-        folder.listing = JobResult::failure(ErrorKind::SourceUnreadable,
-                                            QCoreApplication::translate("Engine", "Verzeichnis nicht lesbar: %1")
-                                                .arg(platform::systemReason(listing.error)),
-                                            platform::hostPathOf(directory));
-    const VersionIndex index(listing.entries);
-    for (const QString& base : index.baseNames())
-        folder.files << versionedFile(directory, base, index);
-    for (const platform::DirEntry& entry : listing.entries) {
-        const QString path = entryPath(directory, entry.name);
-        if (entry.directory)
-            folder.folders << entry.name;
-        else if (entry.symlink && platform::directoryExists(path))
-            continue;  // never follow a linked directory, as the restore does not
-        else if (!HasVersionSuffix(entry.name))
-            folder.files << plainFile(path, entry);
-    }
-    std::sort(folder.files.begin(), folder.files.end(), byOriginalName);
-    std::sort(folder.folders.begin(), folder.folders.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    folder.listing = VisitStoreFolder(
+        directory, {}, [&folder](StoredFileVersions& file) { folder.files << std::move(file); }, &folder.folders);
     return folder;
 }
 

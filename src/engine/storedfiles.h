@@ -36,6 +36,13 @@ struct StoreFolder {
 // The files of one store folder, from one listing of it.
 StoreFolder ReadStoreFolder(const QString& directory);
 
+// The same one file at a time, by original name (case-blind): each file's versions are put
+// together only when `wanted` (when given) takes the file by its names, so that a folder of a
+// million files is never held as a million records. The subfolders' names go to `folders`
+// when given. The result tells why the folder could not be read (wholly or in part).
+JobResult VisitStoreFolder(const QString& directory, const std::function<bool(const StoredFileVersions&)>& wanted,
+                           const std::function<void(StoredFileVersions&)>& visit, QStringList* folders = nullptr);
+
 // Whether the file's original name matches the wildcard pattern ("*", "?", case-blind); a
 // pattern with "\" is matched against the whole original path. The marks "¯" count as the
 // blanks they stand for and as themselves.

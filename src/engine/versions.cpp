@@ -5,9 +5,9 @@
 #include "platform/dirsearch.h"
 #include "platform/files.h"
 
-#include <QMap>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace quorbin {
 namespace {
@@ -97,13 +97,49 @@ void sortByTime(QList<VersionCandidate>& candidates)
 
 }  // namespace
 
-VersionIndex::VersionIndex(const QList<platform::DirEntry>& entries, ExactTime exactTime)
-    : exactTime_(std::move(exactTime))
+// The listing's names are UTF-8, and ".00001.nxz" is as many bytes as characters.
+bool VersionIndex::isVersionName(QByteArrayView name)
 {
-    for (const platform::DirEntry& entry : entries)
-        if (HasVersionSuffix(entry.name))
-            byBase_[entry.name.chopped(kVersionSuffixLength).toCaseFolded()]
-                << ListedVersion{entry.name, entry.lastWriteSeconds, entry.size, entry.dayOnly};
+    if (name.size() < kVersionSuffixLength || !name.endsWith(".nxz"))
+        return false;
+    const QByteArrayView digits = name.sliced(name.size() - kVersionSuffixLength, 6);
+    return digits[0] == '.' && std::all_of(digits.begin() + 1, digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+VersionIndex::VersionIndex(platform::FolderListing listing, ExactTime exactTime)
+    : listing_(std::move(listing)), exactTime_(std::move(exactTime))
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < listing_.size(); ++i)
+        count += isVersionName(listing_.nameBytes(i)) ? 1 : 0;
+    versions_.reserve(std::size_t(count));
+    for (qsizetype i = 0; i < listing_.size(); ++i)
+        if (isVersionName(listing_.nameBytes(i)))
+            versions_.push_back(std::uint32_t(i));
+    std::sort(versions_.begin(), versions_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const QByteArrayView baseA = baseOf(a), baseB = baseOf(b);
+        if (const int blind = platform::compareCaseBlind(baseA, baseB); blind != 0)
+            return blind < 0;
+        if (const int spelt = baseA.compare(baseB); spelt != 0)
+            return spelt < 0;
+        return listing_.nameBytes(a).compare(listing_.nameBytes(b)) < 0;
+    });
+}
+
+VersionIndex::VersionIndex(const QList<platform::DirEntry>& entries, ExactTime exactTime)
+    : VersionIndex(platform::FolderListing(entries), std::move(exactTime))
+{
+}
+
+QByteArrayView VersionIndex::baseOf(std::uint32_t position) const
+{
+    return listing_.nameBytes(position).chopped(kVersionSuffixLength);
+}
+
+ListedVersion VersionIndex::listed(std::uint32_t position) const
+{
+    const platform::DirEntry entry = listing_.at(position);
+    return ListedVersion{entry.name, entry.lastWriteSeconds, entry.size, entry.dayOnly};
 }
 
 bool VersionIndex::refine(VersionCandidate& candidate) const
@@ -121,36 +157,55 @@ bool VersionIndex::refine(VersionCandidate& candidate) const
 
 QList<ListedVersion> VersionIndex::versionsOf(const QString& baseName) const
 {
-    return ownCaseFirst(byBase_.value(baseName.toCaseFolded()), baseName);
+    const QByteArray base = baseName.toUtf8();
+    const auto keyOf = [this](const auto& x) -> QByteArrayView {
+        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::uint32_t>)
+            return baseOf(x);
+        else
+            return x;
+    };
+    const auto [from, to] = std::equal_range(
+        versions_.cbegin(), versions_.cend(), base,
+        [&keyOf](const auto& a, const auto& b) { return platform::compareCaseBlind(keyOf(a), keyOf(b)) < 0; });
+    QList<ListedVersion> versions;
+    for (auto it = from; it != to; ++it)
+        versions << listed(*it);
+    return ownCaseFirst(versions, baseName);
 }
 
-// Bases are grouped case-blind; within a group each spelling is a file of its own.
-QMap<QString, QStringList> VersionIndex::namesBySpelling() const
+void VersionIndex::forEachBase(const std::function<void(QByteArrayView base, qsizetype someVersion)>& visit) const
 {
-    QMap<QString, QStringList> bySpelling;
-    for (const QList<ListedVersion>& versions : byBase_)
-        for (const ListedVersion& version : versions)
-            bySpelling[version.name.chopped(kVersionSuffixLength)] << version.name;
-    return bySpelling;
+    for (std::size_t i = 0; i < versions_.size(); ++i)
+        if (i == 0 || baseOf(versions_[i]) != baseOf(versions_[i - 1]))
+            visit(baseOf(versions_[i]), versions_[i]);
 }
 
-QStringList VersionIndex::baseNames() const { return namesBySpelling().keys(); }
+QStringList VersionIndex::baseNames() const
+{
+    QStringList names;
+    forEachBase([&names](QByteArrayView base, qsizetype) { names << QString::fromUtf8(base); });
+    return names;
+}
 
 QList<std::pair<QString, QStringList>> VersionIndex::withoutFirstVersion() const
 {
-    const QMap<QString, QStringList> bySpelling = namesBySpelling();
     QList<std::pair<QString, QStringList>> missing;
-    for (auto it = bySpelling.cbegin(); it != bySpelling.cend(); ++it) {
-        const QString first = it.key() + kFirstVersionSuffix;
-        const bool hasFirst = std::any_of(it->cbegin(), it->cend(), [&](const QString& n) {
-            return n.compare(first, Qt::CaseInsensitive) == 0;
-        });
+    for (std::size_t from = 0; from < versions_.size();) {
+        const QByteArrayView base = baseOf(versions_[from]);
+        std::size_t to = from;
+        bool hasFirst = false;
+        for (; to < versions_.size() && baseOf(versions_[to]) == base; ++to)
+            hasFirst = hasFirst || listing_.nameBytes(versions_[to]).endsWith(".00001.nxz");
         if (!hasFirst) {
-            QStringList names = *it;
+            QStringList names;
+            for (std::size_t i = from; i < to; ++i)
+                names << listing_.name(versions_[i]);
             names.sort();
-            missing.append({it.key(), names});
+            missing.append({QString::fromUtf8(base), names});
         }
+        from = to;
     }
+    std::sort(missing.begin(), missing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return missing;
 }
 

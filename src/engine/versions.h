@@ -1,14 +1,15 @@
 #pragma once
 // Choosing which stored version of a file to restore.
 #include "platform/dirsearch.h"
+#include "platform/folderlisting.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
-#include <QMap>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace quorbin {
 
@@ -44,25 +45,36 @@ using ExactTime = std::function<std::optional<qint64>(const QString& name)>;
 
 // The entries of one store directory by the base name whose versions they are (case-blind):
 // a directory walk looks versions up here instead of searching the directory for every file,
-// and takes their times from the listing instead of asking the disk again.
+// and takes their times from the listing instead of asking the disk again. It holds the
+// listing itself and, for the versions, one sorted array of its positions: a folder of a
+// million versions costs a few bytes more for each, not a record.
 class VersionIndex {
 public:
     // `exactTime`, when given, is asked where days alone cannot choose a version.
+    explicit VersionIndex(platform::FolderListing listing, ExactTime exactTime = {});
     explicit VersionIndex(const QList<platform::DirEntry>& entries, ExactTime exactTime = {});
+    const platform::FolderListing& listing() const { return listing_; }
+    // Whether a listed name ends in "." + five digits + ".nxz", as HasVersionSuffix.
+    static bool isVersionName(QByteArrayView name);
     QList<ListedVersion> versionsOf(const QString& baseName) const;
-    // Every file with versions here, by the base name as spelt in the store: bases that differ
-    // in case only are files of their own.
+    // Every file with versions here, by the base name as spelt in the store (bases that differ
+    // in case only are files of their own), with the position in the listing of one of its
+    // versions; in case-blind order of the bases.
+    void forEachBase(const std::function<void(QByteArrayView base, qsizetype someVersion)>& visit) const;
     QStringList baseNames() const;
-    // The files with versions but without a first version, each with its version names.
+    // The files with versions but without a first version, each with its version names, by
+    // base name.
     QList<std::pair<QString, QStringList>> withoutFirstVersion() const;
     // The candidate's exact time asked of the store, when its listing gave the day only and
     // the store can tell; false otherwise.
     bool refine(VersionCandidate& candidate) const;
 
 private:
-    QMap<QString, QStringList> namesBySpelling() const;
+    QByteArrayView baseOf(std::uint32_t position) const;
+    ListedVersion listed(std::uint32_t position) const;
 
-    QHash<QString, QList<ListedVersion>> byBase_;
+    platform::FolderListing listing_;
+    std::vector<std::uint32_t> versions_;  // positions of the versions: by base case-blind, then as spelt, then name
     ExactTime exactTime_;
 };
 

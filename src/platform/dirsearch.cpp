@@ -49,19 +49,18 @@ bool wildcardMatches(const QString& pattern, const QString& name)
     return p.endsWith(u".*") && globMatches(QStringView(p).chopped(2), n);
 }
 
-DirListing listEntries(const QString& pattern)
+int visitEntries(const QString& pattern, const std::function<void(const DirEntry&)>& visit)
 {
     const QString directory = directoryPart(pattern);
     const QString namePattern = namePart(pattern);
     const QString hostDir = toHostPath(directory.isEmpty() ? QStringLiteral(".") : directory);
     const QByteArray hostDirBytes = hostBytes(hostDir);
 
-    DirListing listing;
     DIR* dir = opendir(hostDirBytes.constData());
-    if (!dir) {
-        listing.error = errno;
-        return listing;
-    }
+    if (!dir)
+        return errno;
+    int error = 0;
+    DirEntry e;
     for (;;) {
         errno = 0;  // readdir tells the end and a failure apart only by it
         const dirent* d = readdir(dir);
@@ -73,7 +72,7 @@ DirListing listEntries(const QString& pattern)
         const EntryName name = decodeEntryName(hostDir, raw);
         if (!wildcardMatches(namePattern, name.text))
             continue;
-        DirEntry e;
+        e = DirEntry{};
         e.name = name.text;
         e.ambiguousName = name.ambiguous;
         e.hidden = name.text.startsWith(u'.');
@@ -90,11 +89,18 @@ DirListing listEntries(const QString& pattern)
         } else {
             e.directory = true;  // attributes unknown: searched as a directory, which then fails
         }
-        listing.entries << e;
+        visit(e);
     }
     if (errno != 0)
-        listing.error = errno;  // the listing broke off
+        error = errno;  // the listing broke off
     closedir(dir);
+    return error;
+}
+
+DirListing listEntries(const QString& pattern)
+{
+    DirListing listing;
+    listing.error = visitEntries(pattern, [&listing](const DirEntry& e) { listing.entries << e; });
     return listing;
 }
 

@@ -2,6 +2,7 @@
 // Directory search with a wildcard pattern over entries of every kind.
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace quorbin::platform {
@@ -33,6 +34,8 @@ struct DirListing {
 // "." and ".." are never returned; the order is the host's. Names that are no valid UTF-8
 // come as their Windows-1252 reading (hostnames.h).
 DirListing listEntries(const QString& pattern);
+// The same, one entry at a time; the errno why the directory could not be read, or 0.
+int visitEntries(const QString& pattern, const std::function<void(const DirEntry&)>& visit);
 // The same, empty when the directory cannot be read.
 QList<DirEntry> findEntries(const QString& pattern);
 

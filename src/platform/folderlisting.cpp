@@ -1,0 +1,111 @@
+#include "platform/folderlisting.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorbin::platform {
+namespace {
+
+// Far beyond any name a file system takes; a longer one from a server's listing is cut here
+// and refused as too long by whoever walks it.
+constexpr qsizetype kLongestName = 4096;
+
+}  // namespace
+
+FolderListing::FolderListing(const QList<DirEntry>& entries)
+{
+    for (const DirEntry& entry : entries)
+        append(entry);
+}
+
+void FolderListing::append(const DirEntry& entry)
+{
+    const QByteArray utf8 = entry.name.toUtf8();
+    const auto length = std::uint32_t(std::min(utf8.size(), kLongestName));
+    if (pieces_.empty() || used_ + length > kPiece) {
+        pieces_.push_back(std::make_unique<char[]>(kPiece));
+        used_ = 0;
+    }
+    std::memcpy(pieces_.back().get() + used_, utf8.constData(), length);
+    std::uint8_t flags = 0;
+    flags |= entry.directory ? kDirectory : 0;
+    flags |= entry.symlink ? kSymlink : 0;
+    flags |= entry.hidden ? kHidden : 0;
+    flags |= entry.readOnly ? kReadOnly : 0;
+    flags |= entry.ambiguousName ? kAmbiguous : 0;
+    flags |= entry.lastWriteSeconds ? kHasTime : 0;
+    flags |= entry.dayOnly ? kDayOnly : 0;
+    const auto start = std::uint32_t(pieces_.size() - 1) * kPiece + used_;
+    items_.push_back(Item{entry.size, entry.lastWriteSeconds.value_or(0), start, std::uint16_t(length), flags});
+    used_ += length;
+}
+
+QByteArrayView FolderListing::nameBytes(qsizetype i) const
+{
+    const Item& item = items_[std::size_t(i)];
+    return {pieces_[item.name / kPiece].get() + item.name % kPiece, qsizetype(item.length)};
+}
+
+DirEntry FolderListing::at(qsizetype i) const
+{
+    const Item& item = items_[std::size_t(i)];
+    DirEntry entry;
+    entry.name = name(i);
+    entry.directory = item.flags & kDirectory;
+    entry.symlink = item.flags & kSymlink;
+    entry.hidden = item.flags & kHidden;
+    entry.readOnly = item.flags & kReadOnly;
+    entry.ambiguousName = item.flags & kAmbiguous;
+    entry.size = item.size;
+    if (item.flags & kHasTime)
+        entry.lastWriteSeconds = item.seconds;
+    entry.dayOnly = item.flags & kDayOnly;
+    return entry;
+}
+
+QList<DirEntry> FolderListing::toList() const
+{
+    QList<DirEntry> entries;
+    entries.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        entries << at(i);
+    return entries;
+}
+
+char32_t FoldedCodePoints::next()
+{
+    const auto lead = static_cast<unsigned char>(text_[at_++]);
+    if (lead < 0x80)
+        return lead >= 'A' && lead <= 'Z' ? char32_t(lead + ('a' - 'A')) : char32_t(lead);
+    // The text was written by QString::toUtf8: its sequences are whole and valid.
+    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    char32_t point = lead & (0x3Fu >> more);
+    for (int k = 0; k < more && at_ < text_.size(); ++k)
+        point = (point << 6) | (static_cast<unsigned char>(text_[at_++]) & 0x3Fu);
+    return QChar::toCaseFolded(point);
+}
+
+int compareCaseBlind(QByteArrayView a, QByteArrayView b)
+{
+    FoldedCodePoints x(a), y(b);
+    while (!x.atEnd() && !y.atEnd()) {
+        const char32_t p = x.next(), q = y.next();
+        if (p != q)
+            return p < q ? -1 : 1;
+    }
+    return int(!x.atEnd()) - int(!y.atEnd());
+}
+
+FolderListing listFolder(const QString& directory)
+{
+    FolderListing listing;
+    // A drive ("X:") takes the pattern without a separator.
+    const QString pattern = directory.endsWith(u':') || directory.endsWith(u'\\') ? directory + QStringLiteral("*.*")
+                                                                                  : directory + QStringLiteral("\\*.*");
+    listing.error = visitEntries(pattern, [&listing](const DirEntry& entry) { listing.append(entry); });
+    return listing;
+}
+
+}  // namespace quorbin::platform

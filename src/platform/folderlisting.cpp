@@ -20,12 +20,18 @@ FolderListing::FolderListing(const QList<DirEntry>& entries)
         append(entry);
 }
 
+std::uint32_t FolderListing::pieceSize(std::size_t piece)
+{
+    return piece >= 8 ? kLargestPiece : kFirstPiece << piece;
+}
+
 void FolderListing::append(const DirEntry& entry)
 {
     const QByteArray utf8 = entry.name.toUtf8();
     const auto length = std::uint32_t(std::min(utf8.size(), kLongestName));
-    if (pieces_.empty() || used_ + length > kPiece) {
-        pieces_.push_back(std::make_unique<char[]>(kPiece));
+    if (pieces_.empty() || used_ + length > pieceSize(pieces_.size() - 1)) {
+        pieceStarts_.push_back(pieces_.empty() ? 0 : pieceStarts_.back() + used_);
+        pieces_.push_back(std::make_unique_for_overwrite<char[]>(pieceSize(pieces_.size())));
         used_ = 0;
     }
     std::memcpy(pieces_.back().get() + used_, utf8.constData(), length);
@@ -37,7 +43,7 @@ void FolderListing::append(const DirEntry& entry)
     flags |= entry.ambiguousName ? kAmbiguous : 0;
     flags |= entry.lastWriteSeconds ? kHasTime : 0;
     flags |= entry.dayOnly ? kDayOnly : 0;
-    const auto start = std::uint32_t(pieces_.size() - 1) * kPiece + used_;
+    const std::uint32_t start = pieceStarts_.back() + used_;
     items_.push_back(Item{entry.size, entry.lastWriteSeconds.value_or(0), start, std::uint16_t(length), flags});
     used_ += length;
 }
@@ -45,7 +51,8 @@ void FolderListing::append(const DirEntry& entry)
 QByteArrayView FolderListing::nameBytes(qsizetype i) const
 {
     const Item& item = items_[std::size_t(i)];
-    return {pieces_[item.name / kPiece].get() + item.name % kPiece, qsizetype(item.length)};
+    const auto piece = std::size_t(std::upper_bound(pieceStarts_.cbegin(), pieceStarts_.cend(), item.name) - pieceStarts_.cbegin()) - 1;
+    return {pieces_[piece].get() + (item.name - pieceStarts_[piece]), qsizetype(item.length)};
 }
 
 DirEntry FolderListing::at(qsizetype i) const

@@ -50,16 +50,20 @@ private:
     struct Item {
         qint64 size;
         qint64 seconds;
-        std::uint32_t name;  // where the name starts: piece × kPiece + offset
+        std::uint32_t name;  // where the name starts, counted over all pieces
         std::uint16_t length;
         std::uint8_t flags;
     };
-    // Pieces of a fixed size rather than one growing buffer: no copy and no doubled reserve
-    // while a large folder is read.
-    static constexpr std::uint32_t kPiece = 1u << 20;
+    // Pieces rather than one growing buffer: no copy and no doubled reserve while a large
+    // folder is read. They grow from 4 KiB to 1 MiB, so that a folder of ten files, of which
+    // a walk holds hundreds at once, takes little.
+    static constexpr std::uint32_t kFirstPiece = 4096;
+    static constexpr std::uint32_t kLargestPiece = 1u << 20;  // kFirstPiece << 8
+    static std::uint32_t pieceSize(std::size_t piece);
     std::deque<Item> items_;
     std::vector<std::unique_ptr<char[]>> pieces_;
-    std::uint32_t used_ = 0;  // of the last piece
+    std::vector<std::uint32_t> pieceStarts_;  // where each piece starts, counted over all pieces
+    std::uint32_t used_ = 0;                  // of the last piece
 };
 
 // The code points of UTF-8 text one by one, case-folded as QString::toCaseFolded folds them.

@@ -126,19 +126,17 @@ QStringList normalisedSegments(const QStringList& segments)
     return out;
 }
 
+// Every path a walk touches comes through here: slices, not a character at a time.
 QStringList splitSegments(QStringView text)
 {
     QStringList parts;
-    QString current;
-    for (QChar c : text) {
-        if (isSeparator(c)) {
-            parts << current;
-            current.clear();
-        } else {
-            current += c;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || isSeparator(text[i])) {
+            parts << text.sliced(start, i - start).toString();
+            start = i + 1;
         }
     }
-    parts << current;
     return parts;
 }
 

@@ -66,6 +66,8 @@ void addPlainVersion(StoredFileVersions& file, const QString& path, const platfo
 // version suffix) with the blank marks read as blanks and, where the folder's own path has
 // none, its first "§" dropped.
 class OriginalOrder {
+    static constexpr QByteArrayView kSkipMark = "\xC2\xA7";  // "§" in UTF-8
+
 public:
     OriginalOrder(const QString& directory, const platform::FolderListing& entries)
         : entries_(entries),
@@ -73,10 +75,29 @@ public:
     {
     }
 
-    bool before(std::uint32_t a, std::uint32_t b) const
+    // A file: the position of a version of it, or of the plain entry, and the length of its
+    // stored name.
+    struct File {
+        std::uint32_t position;
+        std::uint16_t stored;
+        bool marked;  // holds "§"
+    };
+    File file(qsizetype position) const
     {
-        const QByteArrayView storedA = storedName(a), storedB = storedName(b);
-        Original x(storedA, dropsMark_), y(storedB, dropsMark_);
+        const QByteArrayView name = entries_.nameBytes(position);
+        const auto stored = VersionIndex::isVersionName(name) ? name.size() - kVersionSuffixLength : name.size();
+        return {std::uint32_t(position), std::uint16_t(stored), name.first(stored).contains(kSkipMark)};
+    }
+
+    bool before(const File& a, const File& b) const
+    {
+        const QByteArrayView storedA = entries_.nameBytes(a.position).first(a.stored);
+        const QByteArrayView storedB = entries_.nameBytes(b.position).first(b.stored);
+        // Equal bytes at the start read alike, unless they hold the mark that is dropped once.
+        qsizetype same = platform::sameStart(storedA, storedB);
+        if (dropsMark_ && (a.marked || b.marked))
+            same = 0;
+        Original x(storedA.sliced(same), dropsMark_), y(storedB.sliced(same), dropsMark_);
         while (!x.atEnd() && !y.atEnd()) {
             const char32_t p = x.next(), q = y.next();
             if (p != q)
@@ -118,12 +139,6 @@ private:
         bool dropsMark_;
         std::optional<char32_t> pending_;
     };
-
-    QByteArrayView storedName(std::uint32_t position) const
-    {
-        const QByteArrayView name = entries_.nameBytes(position);
-        return VersionIndex::isVersionName(name) ? name.chopped(kVersionSuffixLength) : name;
-    }
 
     const platform::FolderListing& entries_;
     const bool dropsMark_;
@@ -190,9 +205,9 @@ JobResult VisitStoreFolder(const QString& directory, const std::function<bool(co
     const JobResult result = localStore().listCompact(directory, listing);
     const VersionIndex index(std::move(listing));
     const platform::FolderListing& entries = index.listing();
-    // One position for each file: a version of it, or the plain entry.
-    std::vector<std::uint32_t> files;
-    index.forEachBase([&files](QByteArrayView, qsizetype someVersion) { files.push_back(std::uint32_t(someVersion)); });
+    const OriginalOrder order(directory, entries);
+    std::vector<OriginalOrder::File> files;
+    index.forEachBase([&](QByteArrayView, qsizetype someVersion) { files.push_back(order.file(someVersion)); });
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (entries.isDirectory(i)) {
             if (folders)
@@ -200,17 +215,25 @@ JobResult VisitStoreFolder(const QString& directory, const std::function<bool(co
         } else if (!VersionIndex::isVersionName(entries.nameBytes(i))) {
             const platform::DirEntry entry = entries.at(i);
             if (!entry.symlink || !platform::directoryExists(entryPath(directory, entry.name)))  // never follow a linked directory
-                files.push_back(std::uint32_t(i));
+                files.push_back(order.file(i));
         }
     }
-    const OriginalOrder order(directory, entries);
-    std::sort(files.begin(), files.end(), [&order](std::uint32_t a, std::uint32_t b) { return order.before(a, b); });
-    for (const std::uint32_t position : files) {
+    const auto named = [&](std::uint32_t position) {
         const QString name = entries.name(position);
-        StoredFileVersions file = HasVersionSuffix(name) ? namedVersioned(directory, name.chopped(kVersionSuffixLength))
-                                                         : namedPlain(entryPath(directory, name), name);
-        if (wanted && !wanted(file))
-            continue;
+        return HasVersionSuffix(name) ? namedVersioned(directory, name.chopped(kVersionSuffixLength))
+                                      : namedPlain(entryPath(directory, name), name);
+    };
+    // Only the files wanted are put in order: one name sought in a million needs no sort.
+    if (wanted)
+        files.erase(std::remove_if(files.begin(), files.end(),
+                                   [&](const OriginalOrder::File& at) { return !wanted(named(at.position)); }),
+                    files.end());
+    std::sort(files.begin(), files.end(),
+              [&order](const OriginalOrder::File& a, const OriginalOrder::File& b) { return order.before(a, b); });
+    for (const OriginalOrder::File& at : files) {
+        const std::uint32_t position = at.position;
+        const QString name = entries.name(position);
+        StoredFileVersions file = named(position);
         if (file.plain)
             addPlainVersion(file, entryPath(directory, name), entries.at(position));
         else

@@ -44,14 +44,18 @@ void FolderListing::append(const DirEntry& entry)
     flags |= entry.lastWriteSeconds ? kHasTime : 0;
     flags |= entry.dayOnly ? kDayOnly : 0;
     const std::uint32_t start = pieceStarts_.back() + used_;
-    items_.push_back(Item{entry.size, entry.lastWriteSeconds.value_or(0), start, std::uint16_t(length), flags});
+    const auto piece = std::uint8_t(std::min<std::size_t>(pieces_.size() - 1, kNoPieceIndex));
+    items_.push_back(Item{entry.size, entry.lastWriteSeconds.value_or(0), start, std::uint16_t(length), flags, piece});
     used_ += length;
 }
 
 QByteArrayView FolderListing::nameBytes(qsizetype i) const
 {
     const Item& item = items_[std::size_t(i)];
-    const auto piece = std::size_t(std::upper_bound(pieceStarts_.cbegin(), pieceStarts_.cend(), item.name) - pieceStarts_.cbegin()) - 1;
+    const auto piece = item.piece != kNoPieceIndex
+                           ? std::size_t(item.piece)
+                           : std::size_t(std::upper_bound(pieceStarts_.cbegin(), pieceStarts_.cend(), item.name) -
+                                         pieceStarts_.cbegin()) - 1;
     return {pieces_[piece].get() + (item.name - pieceStarts_[piece]), qsizetype(item.length)};
 }
 
@@ -94,9 +98,23 @@ char32_t FoldedCodePoints::next()
     return QChar::toCaseFolded(point);
 }
 
+qsizetype sameStart(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype shorter = std::min(a.size(), b.size());
+    qsizetype same = 0;
+    while (same < shorter && a[same] == b[same])
+        ++same;
+    // Back to the start of the code point the bytes part in.
+    while (same > 0 && same < shorter && (static_cast<unsigned char>(a[same]) & 0xC0) == 0x80)
+        --same;
+    return same;
+}
+
 int compareCaseBlind(QByteArrayView a, QByteArrayView b)
 {
-    FoldedCodePoints x(a), y(b);
+    // Names of one folder often share a long start ("IMG_2025…"): equal bytes fold alike.
+    const qsizetype same = sameStart(a, b);
+    FoldedCodePoints x(a.sliced(same)), y(b.sliced(same));
     while (!x.atEnd() && !y.atEnd()) {
         const char32_t p = x.next(), q = y.next();
         if (p != q)

@@ -53,7 +53,9 @@ private:
         std::uint32_t name;  // where the name starts, counted over all pieces
         std::uint16_t length;
         std::uint8_t flags;
+        std::uint8_t piece;  // kNoPieceIndex: past the first 255, looked up by `name`
     };
+    static constexpr std::uint8_t kNoPieceIndex = 255;
     // Pieces rather than one growing buffer: no copy and no doubled reserve while a large
     // folder is read. They grow from 4 KiB to 1 MiB, so that a folder of ten files, of which
     // a walk holds hundreds at once, takes little.
@@ -77,6 +79,9 @@ private:
     QByteArrayView text_;
     qsizetype at_ = 0;
 };
+
+// How many bytes two UTF-8 texts share at their start, cut back to a whole code point.
+qsizetype sameStart(QByteArrayView a, QByteArrayView b);
 
 // Case-blind order of two UTF-8 names, as QString::compare with Qt::CaseInsensitive orders
 // them (but by code point): <0, 0 or >0.

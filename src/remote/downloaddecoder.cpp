@@ -8,13 +8,22 @@ namespace {
 // 4 MiB in flight: enough to ride out the network's bursts, little beside a large inflate.
 constexpr qsizetype kBlockSize = qsizetype(512) * 1024;
 constexpr int kBlocks = 8;
+// Up to this size a stored file is decoded on the transfer's thread.
+constexpr qint64 kInlineSize = kBlockSize;
+
+bool decodedInline(qint64 size) { return size >= 0 && size <= kInlineSize; }
 
 }  // namespace
 
 DownloadDecoder::DownloadDecoder(const QString& key, platform::ReplacementFile* out, const QString& remotePath,
-                                 const QString& target, const JobContext& context)
-    : queue_(kBlockSize, kBlocks), forward_(context.stop, ForwardStop{&stop_})
+                                 const QString& target, const JobContext& context, qint64 size)
+    : queue_(kBlockSize, decodedInline(size) ? 0 : kBlocks), forward_(context.stop, ForwardStop{&stop_})
 {
+    if (decodedInline(size)) {
+        inline_ = std::make_unique<ContainerDecoder>(key, out, remotePath, target, true);
+        inlineContext_.emplace(JobContext{stop_.get_token(), context.report});
+        return;
+    }
     // The decoder works with its thread's inflater: it is made, fed and ended there.
     thread_ = std::thread([this, key, out, remotePath, target, report = context.report] {
         // What escapes a thread ends the process: it becomes this download's failure.
@@ -31,6 +40,17 @@ DownloadDecoder::~DownloadDecoder()
 {
     if (thread_.joinable())
         abandon();
+}
+
+bool DownloadDecoder::receive(const char* data, qint64 size)
+{
+    if (!inline_)
+        return queue_.put(data, size);
+    if (!result_.ok())
+        return false;
+    scratch_.assign(data, data + size);
+    result_ = inline_->feed(scratch_.data(), size, *inlineContext_);
+    return result_.ok();
 }
 
 void DownloadDecoder::decode(const QString& key, platform::ReplacementFile* out, const QString& remotePath,
@@ -56,6 +76,8 @@ void DownloadDecoder::decode(const QString& key, platform::ReplacementFile* out,
 
 JobResult DownloadDecoder::finish()
 {
+    if (inline_)
+        return result_.ok() ? inline_->finish() : result_;
     queue_.finish();
     return join();
 }
@@ -63,6 +85,8 @@ JobResult DownloadDecoder::finish()
 JobResult DownloadDecoder::abandon()
 {
     stop_.request_stop();
+    if (inline_)
+        return result_;
     queue_.close();
     return join();
 }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <optional>
 #include <curl/curl.h>
+#include <sys/select.h>
 #include <utility>
 
 namespace quorbin {
@@ -26,6 +27,7 @@ const long kAcceptTimeoutMs = 10000;      // an active data connection that neve
 const long kLowSpeedSeconds = 10;         // a data connection that stalls this long is given up
 const long kBufferSize = 256L * 1024;
 const int kPollSliceMs = 25;           // how long a stop request may wait to be seen
+const int kMaxRunsWithoutWait = 8;     // see waitsForNoSocket
 const qint64 kMaxListingBytes = qint64(256) * 1024 * 1024;
 
 const char* const kNotConnected = QT_TRANSLATE_NOOP("Remote", "Nicht verbunden.");
@@ -64,6 +66,22 @@ bool losesConnection(CURLcode code)
 bool failsActiveMode(CURLcode code)
 {
     return code == CURLE_FTP_PORT_FAILED || code == CURLE_FTP_ACCEPT_FAILED || code == CURLE_FTP_ACCEPT_TIMEOUT;
+}
+
+// The FTP library (7.88) may take a passive-mode reply and leave the data connection for its
+// next call without a socket to wake it: a wait then lasts the whole slice (its own command-line
+// tool waits a second there), on every transfer. Such a state is run again at once instead, a
+// few times before it is waited for.
+bool waitsForNoSocket(CURLM* multi)
+{
+    fd_set read;
+    fd_set write;
+    fd_set error;
+    FD_ZERO(&read);
+    FD_ZERO(&write);
+    FD_ZERO(&error);
+    int highest = -1;
+    return curl_multi_fdset(multi, &read, &write, &error, &highest) == CURLM_OK && highest < 0;
 }
 
 // The server took the AUTH command (reply 234): the control connection runs over TLS.
@@ -108,6 +126,9 @@ struct Operation {
     bool transfer = false;  // reports progress and may be aborted
     const FtpReceiver* receive = nullptr;  // takes the data; none: the data is passed over
     qint64 resumeFrom = 0;  // REST
+    // RETR without SIZE before it: the caller knows the size from the listing, or needs none.
+    // Not with REST, which the FTP library sends only after a SIZE.
+    bool unsized = false;
 };
 
 class SList {
@@ -318,6 +339,8 @@ void FtpClient::State::applyOptions(const Operation& op)
         curl_easy_setopt(easy, CURLOPT_FILETIME, 1L);
     if (op.resumeFrom > 0)
         curl_easy_setopt(easy, CURLOPT_RESUME_FROM_LARGE, curl_off_t(op.resumeFrom));
+    if (op.unsized)
+        curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     if (!op.customRequest.isEmpty())
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, op.customRequest.constData());
 }
@@ -371,6 +394,7 @@ CURLcode FtpClient::State::perform(const Operation& op)
         }
     } running(*this, op);
 
+    int runsWithoutWait = 0;
     for (;;) {
         int stillRunning = 0;
         if (curl_multi_perform(multi, &stillRunning) != CURLM_OK || stillRunning == 0)
@@ -378,6 +402,9 @@ CURLcode FtpClient::State::perform(const Operation& op)
         // A server that sends nothing may leave the progress report uncalled.
         if (stopping())
             return CURLE_ABORTED_BY_CALLBACK;
+        if (waitsForNoSocket(multi) && ++runsWithoutWait <= kMaxRunsWithoutWait)
+            continue;
+        runsWithoutWait = 0;
         curl_multi_poll(multi, nullptr, 0, kPollSliceMs, nullptr);
     }
     // Only libcurl's own "done" counts as success; without it the transfer did not end well.
@@ -698,6 +725,7 @@ void FtpClient::GetAt(const QByteArray& path, const FtpReceiver& receive, qint64
     op.transfer = true;
     op.receive = &receive;
     op.resumeFrom = from;
+    op.unsized = from == 0;
     if (const CURLcode code = d->run(op); code != CURLE_OK)
         throw d->errorOf(code).about(DecodeServerText(path));
 }

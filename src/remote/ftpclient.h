@@ -154,7 +154,9 @@ public:
     // a refusal by `receive` fails it too, and the caller knows why.
     void Get(const QString& name, const FtpReceiver& receive);
     // The same for an absolute remote path in the server's bytes, as ListAt takes it, from the
-    // byte `from` on (REST; only where the server announces REST STREAM).
+    // byte `from` on (REST; only where the server announces REST STREAM). From the start the
+    // transfer is opened with RETR alone, without SIZE: the server's final reply says whether
+    // all came, and a caller that knows the size from a listing holds the bytes to it.
     void GetAt(const QByteArray& path, const FtpReceiver& receive, qint64 from = 0);
 
     // What the server announced in its feature list at the last login.

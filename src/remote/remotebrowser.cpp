@@ -188,8 +188,9 @@ JobResult FetchRemoteFileTo(FtpSession& session, const QString& name, const QStr
     platform::ReplacementFile out(downloadFile);
     if (!out.isOpen())
         return platform::targetNotWritable(out.errorString(), downloadFile);
+    qint64 size = -1;
     try {
-        const qint64 size = client.Size(name);
+        size = client.Size(name);
         session.BytesToTransfer = quint32(size);
         context.report.progress.started(0, size);
     } catch (const FtpError& error) {
@@ -201,9 +202,10 @@ JobResult FetchRemoteFileTo(FtpSession& session, const QString& name, const QStr
     std::optional<DownloadDecoder> decoder;
     if (isStoredFile(name))
         decoder.emplace(key, &out, remote, downloadFile, context);
-    ResumableDownload download(client.spelling(remote), [&](const char* data, qint64 size) {
-        return decoder ? decoder->receive(data, size) : out.write(data, size);
-    });
+    ResumableDownload download(
+        client.spelling(remote),
+        [&](const char* data, qint64 bytes) { return decoder ? decoder->receive(data, bytes) : out.write(data, bytes); },
+        size);
     JobResult result = downloadWithRetries(client, download, context.stop, [&] {
         return decoder ? decoder->abandon() : platform::targetNotWritable(out.errorString(), downloadFile);
     });

@@ -345,22 +345,27 @@ JobResult RemoteStore::fetch(const QString& storePath, const QString& key, const
         if (!out->isOpen())
             return platform::targetNotWritable(out->errorString(), full);
     }
+    const std::optional<Known> listed = known(storePath);
+    const qint64 listedSize = listed ? listed->size : -1;
     std::optional<DownloadDecoder> decoder;
     if (decode)
-        decoder.emplace(key, out ? &*out : nullptr, remoteText, full, context);
+        decoder.emplace(key, out ? &*out : nullptr, remoteText, full, context, listedSize);
     // The container's bytes as they come, as a local restore reports what it read, in steps of
     // its read size rather than the network's small chunks.
     qint64 received = 0;
     qint64 reported = 0;
-    ResumableDownload download(bytes, [&](const char* data, qint64 size) {
-        heardFromServer();
-        received += size;
-        if (received - reported >= kProgressStep) {
-            reported = received;
-            context.report.progress.advanced(0, received);
-        }
-        return decoder ? decoder->receive(data, size) : out->write(data, size);
-    });
+    ResumableDownload download(
+        bytes,
+        [&](const char* data, qint64 size) {
+            heardFromServer();
+            received += size;
+            if (received - reported >= kProgressStep) {
+                reported = received;
+                context.report.progress.advanced(0, received);
+            }
+            return decoder ? decoder->receive(data, size) : out->write(data, size);
+        },
+        listedSize);
     JobResult fetched = attempt(storePath, context.stop, [&](FtpClient& client) -> JobResult {
         try {
             download.tryOn(client);

@@ -1,11 +1,14 @@
 #include "remote/resumabledownload.h"
 
+#include "remote/ftperror.h"
+
+#include <QCoreApplication>
 #include <utility>
 
 namespace quorbin {
 
-ResumableDownload::ResumableDownload(QByteArray remotePath, FtpReceiver receive)
-    : path_(std::move(remotePath)), receive_(std::move(receive))
+ResumableDownload::ResumableDownload(QByteArray remotePath, FtpReceiver receive, qint64 size)
+    : path_(std::move(remotePath)), receive_(std::move(receive)), size_(size)
 {
 }
 
@@ -28,6 +31,9 @@ void ResumableDownload::tryOn(FtpClient& client)
             return true;
         },
         from);
+    // The transfer goes without SIZE before it, so the FTP library does not hold it to a size.
+    if (received_ < size_)
+        throw FtpError(QCoreApplication::translate("Engine", "Datei ist abgeschnitten"));
 }
 
 }  // namespace quorbin

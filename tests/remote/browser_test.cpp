@@ -244,7 +244,7 @@ TEST_F(RemoteBrowserTest, AFailedFetchNamesItsCauseAndLeavesTheLastDownloadAsItW
         {"truncated", "Kurz.doc.00003.nxz", "geheim", Stop::Never, ErrorKind::Truncated, "Datei ist abgeschnitten",
          "/private/Kurz.doc.00003.nxz"},
         {"missing on the server", "Brief.doc.00001.nxz", "geheim", Stop::Never, ErrorKind::Network,
-         "/private/Brief.doc.00001.nxz is not retrievable", ""},
+         "/private/Brief.doc.00001.nxz: No such file or directory", ""},
         {"stopped before", "Bericht.doc.00003.nxz", "geheim", Stop::Before, ErrorKind::Cancelled,
          "Übertragung abgebrochen", ""},
         {"stopped during the transfer", "Bericht.doc.00003.nxz", "geheim", Stop::DuringTheTransfer,

@@ -171,6 +171,38 @@ TEST_F(FtpDirTest, ADroppedConnectionIsTriedAgain)
     EXPECT_EQ(QDir(host("e/Neu")).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
+TEST_F(FtpDirTest, ATransferTheServerEndsEarlyIsNeverTakenForTheWholeFile)
+{
+    // Files are fetched with RETR alone, no SIZE: the listed size is what tells that a server
+    // which closed the data connection and said "226" sent less. A plain file has no checksum
+    // of its own to tell it.
+    writeTree();
+    putRemote("private/Set1/C$/Docs/gross.bin", mixedContent(400000, 4));
+    // Only the plain file is longer than that.
+    serve(FtpServerKind::Plain, {.fault = TransferFault::EndsEarly, .faultAfterBytes = 250000, .faultTimes = 1});
+    CliResult r = ftp({"dir", "Set1/C$/Docs", "--to", "E:\\Fern", "--jobs", "1"});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err) << qPrintable(r.out);
+    EXPECT_EQ(readFile("E:\\Fern\\gross.bin"), mixedContent(400000, 4));
+    EXPECT_EQ(readFile("E:\\Fern\\a.txt"), mixedContent(300000, 2));
+    const QStringList commands = server().commands();
+    EXPECT_EQ(commands.filter(QRegularExpression("^REST [1-9]")), QStringList{"REST 250000"});
+    // Only the try that goes on at an offset asks the size, which REST needs.
+    EXPECT_EQ(commands.filter(QRegularExpression("^SIZE ")).size(), 1) << qPrintable(commands.join(u'|'));
+    EXPECT_EQ(commands.filter(QRegularExpression("^RETR ")).size(), 6);
+
+    // Short every time, four tries of 40,000 bytes short of 241,382 and 400,000: those files get
+    // their ERROR line and the old target stays.
+    serve(FtpServerKind::Plain, {.fault = TransferFault::EndsEarly, .faultAfterBytes = 40000});
+    writeFile("E:\\Neu\\gross.bin", "the user's old file");
+    r = ftp({"dir", "Set1/C$/Docs", "--to", "E:\\Neu"});
+    EXPECT_EQ(r.exitCode, 1);
+    for (const char* name : {"gross.bin", "a.txt.00002.nxz"})
+        EXPECT_TRUE(r.out.contains("ERROR *****" + docs() + "\\" + name + "--->   nicht rückgesichert (")) << qPrintable(r.out);
+    EXPECT_EQ(readFile("E:\\Neu\\gross.bin"), "the user's old file");
+    EXPECT_FALSE(QFileInfo::exists(host("e/Neu/a.txt")));
+    EXPECT_EQ(readFile("E:\\Neu\\Sub\\b.txt"), mixedContent(50000, 3));
+}
+
 TEST_F(FtpDirTest, AServerThatStallsEverythingEndsTheWalkAfterTheStallLimit)
 {
     // Each transfer stops after its first 1,000 bytes and never goes on. Without a limit every

@@ -308,6 +308,7 @@ TEST_F(CliFtpBase, ABrokenTransferGoesOnWhereItStopped)
         {"data connection cut", {.dropAfterBytes = cut, .dropTimes = 1}, cut},
         {"control connection dropped", {.fault = TransferFault::DropControl, .faultAfterBytes = cut, .faultTimes = 1}, 0},
         {"421 in the middle", {.fault = TransferFault::Shutdown, .faultAfterBytes = cut, .faultTimes = 1}, 0},
+        {"ended early as if complete", {.fault = TransferFault::EndsEarly, .faultAfterBytes = cut, .faultTimes = 1}, cut},
         {"stalled for good", {.fault = TransferFault::Stall, .faultAfterBytes = cut, .faultTimes = 1}, 0},
         {"data connection cut, no REST", {.dropAfterBytes = cut, .dropTimes = 1, .without = {"REST"}}, -1},
     };
@@ -417,11 +418,11 @@ TEST_F(CliFtpBase, TheProgressLineOnATerminalFollowsTheLocale)
 
 TEST_F(CliFtpBase, AMissingFileIsNamedWhereTheServerDoesNot)
 {
-    // This server refuses SIZE as vsftpd does: "Could not get file size."
+    // This server refuses RETR without naming the file, as vsftpd does.
     serve(FtpServerKind::NoMlsd, {}, {"Passive=1"}, "[MF]\r\nMITSSL=0\r\n");
     const CliResult result = ftp({"get", "DS/fehlt.txt", "D:\\fehlt.txt"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "FTP-Fehler: /private/DS/fehlt.txt: Could not get file size.\n");
+    EXPECT_EQ(result.err, "FTP-Fehler: /private/DS/fehlt.txt: No such file or directory.\n");
 }
 
 // A signal in the middle of a download, from a plain server slowed down enough to be caught.

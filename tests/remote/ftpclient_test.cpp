@@ -303,13 +303,13 @@ TEST_F(FtpClientTest, ALoginDirectoryWithADriveKeepsItsFirstCharacter)
 TEST_F(FtpClientTest, FailuresNameTheRemoteFileOrDirectory)
 {
     QDir().mkpath(host("ftp/private"));
-    // This server refuses SIZE without naming the file, as vsftpd does.
+    // This server refuses RETR without naming the file, as vsftpd does.
     startServer(FtpServerKind::NoMlsd);
     client.setTransferType(FtpTransferType::Image);
     client.Connect();
     client.ChangeDir("private");
     EXPECT_EQ(errorText([&] { client.Get("fehlt.txt", local("fehlt.txt")); }),
-              "/private/fehlt.txt: Could not get file size.");
+              "/private/fehlt.txt: No such file or directory.");
     EXPECT_TRUE(errorText([&] { client.ChangeDir("nirgends"); }).startsWith("/private/nirgends: "));
 }
 

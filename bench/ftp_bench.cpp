@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace quorbin;
@@ -123,6 +124,12 @@ bool measure(const Files& files, const Link& link, const QString& certificate, i
         std::printf("  %-16s %8.1f MiB/s  (%.2f s)  %.2fx curl  peak %ld KiB\n", qPrintable(contenders[i].name),
                     mebibytesPerSecond(files.remoteSize, runs[i].seconds), runs[i].seconds,
                     curlSeconds / runs[i].seconds, runs[i].peakKiB);
+    // A stored file can come no faster than the slower of its download and its inflation.
+    if (contenders.last().name == u"bare ISA-L inflate") {
+        const double limit = std::max(curlSeconds, runs.last().seconds);
+        std::printf("  ftp get stored: %.2fx the throughput of the slower of curl and the bare inflate\n",
+                    limit / runs[1].seconds);
+    }
     return true;
 }
 

@@ -14,7 +14,7 @@ public:
     JobResult list(const QString& directory, QList<platform::DirEntry>& entries) override
     {
         platform::FolderListing listing;
-        const JobResult result = listCompact(directory, listing);
+        JobResult result = listCompact(directory, listing);
         entries = listing.toList();
         return result;
     }

@@ -202,7 +202,7 @@ JobResult VisitStoreFolder(const QString& directory, const std::function<bool(co
                            const std::function<void(StoredFileVersions&)>& visit, QStringList* folders)
 {
     platform::FolderListing listing;
-    const JobResult result = localStore().listCompact(directory, listing);
+    JobResult result = localStore().listCompact(directory, listing);
     const VersionIndex index(std::move(listing));
     const platform::FolderListing& entries = index.listing();
     const OriginalOrder order(directory, entries);

@@ -180,13 +180,6 @@ void VersionIndex::forEachBase(const std::function<void(QByteArrayView base, qsi
             visit(baseOf(versions_[i]), versions_[i]);
 }
 
-QStringList VersionIndex::baseNames() const
-{
-    QStringList names;
-    forEachBase([&names](QByteArrayView base, qsizetype) { names << QString::fromUtf8(base); });
-    return names;
-}
-
 QList<std::pair<QString, QStringList>> VersionIndex::withoutFirstVersion() const
 {
     QList<std::pair<QString, QStringList>> missing;

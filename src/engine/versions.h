@@ -61,7 +61,6 @@ public:
     // in case only are files of their own), with the position in the listing of one of its
     // versions; in case-blind order of the bases.
     void forEachBase(const std::function<void(QByteArrayView base, qsizetype someVersion)>& visit) const;
-    QStringList baseNames() const;
     // The files with versions but without a first version, each with its version names, by
     // base name.
     QList<std::pair<QString, QStringList>> withoutFirstVersion() const;

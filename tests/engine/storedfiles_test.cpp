@@ -80,6 +80,18 @@ TEST_F(StoredFilesTest, AFolderIsReadAsFilesByOriginalNameWithTheirVersionsByTim
     EXPECT_EQ(folder.files.first().newest()->size, platform::fileSize(kDocs + "\\a.txt.00001.nxz"));
 }
 
+// The order is by the names the user knew: a blank mark sorts as the blank it stands for, and
+// the "§" that the decoding drops is not there to sort by; case does not count.
+TEST_F(StoredFilesTest, FilesComeInTheOrderOfTheirOriginalNames)
+{
+    for (const char16_t* name : {u"a_b.txt", u"§b.txt", u"A¯z.txt", u"C.txt", u"ab.txt"})
+        test::writeStoredFile(kDocs + "\\" + QString::fromUtf16(name) + ".00001.nxz", "x", {}, at(10));
+    QStringList order;
+    for (const StoredFileVersions& file : ReadStoreFolder(kDocs).files)
+        order << file.originalName;
+    EXPECT_EQ(order, (QStringList{"A z.txt", "a_b.txt", "ab.txt", "b.txt", "C.txt"}));
+}
+
 TEST_F(StoredFilesTest, AMissingFolderIsToldWithItsReason)
 {
     const StoreFolder folder = ReadStoreFolder(kDocs + "\\fehlt");

@@ -158,7 +158,7 @@ int main(int argc, char* argv[])
     }
     const QString repository = resticRepository(dir, plainTree);
 
-    const QList<Contender> contenders = {
+    QList<Contender> contenders = {
         {"cp -r of the plain tree", [&] { return copy(plainTree, out); }},
         {"restore", [&] { return restore(plainStore + "/C$", out, dir, false); }},
         {"restore keyed", [&] { return restore(keyedStore + "/C$", out, dir, true); }},
@@ -166,6 +166,14 @@ int main(int argc, char* argv[])
         {"cp -r, then sync", [&] { return copyAndSync(plainTree, out); }},
         {"restore --jobs 1", [&] { return restore(plainStore + "/C$", out, dir, false, {"--jobs", "1"}); }},
     };
+#ifdef QUORBIN_ISAL_TREE_REFERENCE
+    // What inflating alone costs on this machine: the floor below which no restore can go.
+    contenders << Contender{"bare ISA-L inflate into a tree, 2 threads, then sync", [&] {
+                                QDir().mkpath(out);
+                                return runMeasured(QStringLiteral(QUORBIN_ISAL_TREE_REFERENCE),
+                                                   {plainStore + "/C$", out, "2", ".00003.nxz"});
+                            }};
+#endif
     const qint64 needed = qint64(rounds) * contenders.size() * treeBytes(plainTree) * 11 / 10;
     if (QStorageInfo(dir).bytesAvailable() < needed) {
         std::printf("the runs' outputs need %lld MiB on %s\n", needed >> 20, qPrintable(dir));
@@ -184,5 +192,9 @@ int main(int argc, char* argv[])
     line("restore", files, runs[1], runs[3], contenders[3].name);
     line("restore", files, runs[1], runs[4], contenders[4].name);
     line("restore", files, runs[1], runs[5], contenders[5].name);
+    if (runs.size() > 6) {
+        line("restore", files, runs[1], runs[6], contenders[6].name);
+        line(contenders[6].name, files, runs[6], runs[4], contenders[4].name);
+    }
     return 0;
 }

@@ -162,9 +162,12 @@ void removeEmptyBelow(const QByteArray& folder)
             const QByteArray name(entry->d_name);
             if (name == "." || name == "..")
                 continue;
+            // The entry's type from the listing spares a stat for each of a walk's files.
+            if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)
+                continue;
             struct stat st {};
             const QByteArray path = folder + '/' + name;
-            if (lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            if (entry->d_type == DT_DIR || (lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode)))
                 folders.push_back(path);
         }
         closedir(listing);

@@ -4,7 +4,7 @@ _quorbin_restore()
     local cur prev words cword
     _init_completion || return
 
-    local commands="decode file set versions dir verify find ftp"
+    local commands="decode file set versions dir verify find mount ftp"
     if [[ $cword -eq 1 ]]; then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -39,6 +39,7 @@ _quorbin_restore()
         dir) options="--to --rule --before --ask --set --key-file --dry-run --jobs" ;;
         verify) options="--set --key-file --all-versions --jobs" ;;
         find) options="--set --versions" ;;
+        mount) options="--set --key-file --background" ;;
         ftp)
             options="--set --no-tls --require-tls --dirservice --no-dirservice --trust-certificate --to --rule --before --ask --dry-run --jobs --force --all-versions"
             local word

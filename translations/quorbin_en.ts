@@ -905,6 +905,79 @@ Exit status: 0 no ERROR line, 1 some file not restored, 2 usage error.
         <source>[o=OK/a=Abbrechen/alle/keine]</source>
         <translation>[o=OK/c=Cancel/all/none]</translation>
     </message>
+    <message>
+        <source>die Datensicherung als nur lesbaren Ordner einhängen</source>
+        <translation>mount the backup store as a read-only folder</translation>
+    </message>
+    <message>
+        <source>quorbin-restore mount [SICHERUNG] EINHÄNGEPUNKT [--set SET-DATEI | --key-file DATEI] [--background]
+
+Hängt die Datensicherung SICHERUNG (ohne SICHERUNG: das Ziel der Sicherung SET-DATEI) unter
+dem leeren Ordner EINHÄNGEPUNKT ein, nur lesbar und nur für den eigenen Benutzer. Jede Version
+jeder Datei lässt sich dort mit den gewohnten Programmen öffnen, ohne sie vorher
+wiederherzustellen:
+
+  newest/C/Users/Anna/…              jede Datei in ihrer neuesten Version
+  by-date/2025-04-01/C/Users/Anna/…  der Stand am Ende dieses Tages (jeder Tag lässt
+                                     sich mit seinem Namen öffnen, auch ungelistet)
+  versions/C/Users/Anna/plan.docx/   jede Version als &quot;2025-04-01 10.00.00 plan.docx&quot;
+
+Laufwerke und Server sind die obersten Ordner (C, nas). Größen und Zeiten sind die der
+wiederhergestellten Datei; die Größe einer Datei wird beim ersten Blick darauf ermittelt
+(sie wird dafür einmal entpackt). Eine beschädigte Datei oder ein falscher Schlüssel lässt
+das Öffnen mit einem Ein-/Ausgabefehler scheitern und meldet die Ursache auf der
+Standardfehlerausgabe.
+
+Läuft, bis Strg-C, SIGTERM oder &apos;fusermount3 -u EINHÄNGEPUNKT&apos; die Einhängung beendet.
+
+  --background  nach dem Einhängen im Hintergrund weiterlaufen
+
+Der Schlüssel kommt aus --key-file, sonst aus der Sicherung SET-DATEI, sonst aus
+QUORBIN_KEY.
+
+Rückgabewert: 0 ausgehängt, 1 Einhängen nicht möglich, 2 Aufruffehler.
+</source>
+        <translation>quorbin-restore mount [STORE] MOUNTPOINT [--set SETFILE | --key-file FILE] [--background]
+
+Mounts the backup store STORE (without STORE: the target of the set SETFILE) at the empty
+folder MOUNTPOINT, read-only and for your own user only. Every version of every file can be
+opened there with the usual programs, without restoring it first:
+
+  newest/C/Users/Anna/…              every file in its newest version
+  by-date/2025-04-01/C/Users/Anna/…  the state at the end of that day (any day opens by
+                                     its name, listed or not)
+  versions/C/Users/Anna/plan.docx/   every version as &quot;2025-04-01 10.00.00 plan.docx&quot;
+
+Drives and servers are the top folders (C, nas). Sizes and times are those of the restored
+file; a file&apos;s size is worked out the first time it is looked at (it is inflated once for
+that). A damaged file or a wrong key makes opening it fail with an I/O error and reports the
+cause on standard error.
+
+Runs until Ctrl-C, SIGTERM or &apos;fusermount3 -u MOUNTPOINT&apos; ends the mount.
+
+  --background  go on in the background once the mount is up
+
+The key comes from --key-file, else from the set SETFILE, else from QUORBIN_KEY.
+
+Exit status: 0 unmounted, 1 cannot mount, 2 usage error.
+</translation>
+    </message>
+    <message>
+        <source>Keine Datensicherung in %1 (kein Laufwerksordner wie C$)</source>
+        <translation>No backup store in %1 (no drive folder such as C$)</translation>
+    </message>
+    <message>
+        <source>%1 enthält mehrere Sicherungen; eine davon einhängen: %2</source>
+        <translation>%1 holds several backups; mount one of them: %2</translation>
+    </message>
+    <message>
+        <source>Einhängepunkt ist kein Ordner: %1</source>
+        <translation>Mount point is no folder: %1</translation>
+    </message>
+    <message>
+        <source>eingehängt: %1 unter %2 (Strg-C hängt aus)</source>
+        <translation>mounted: %1 at %2 (Ctrl-C unmounts)</translation>
+    </message>
 </context>
 <context>
     <name>Engine</name>
@@ -1131,6 +1204,29 @@ Exit status: 0 no ERROR line, 1 some file not restored, 2 usage error.
     <message>
         <source>Kein Programm zum Öffnen gefunden; die Datei liegt hier: %1</source>
         <translation>No application found to open the file; it is here: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Mount</name>
+    <message>
+        <source>/dev/fuse fehlt: der Kern dieses Rechners bietet kein FUSE (Modul fuse laden)</source>
+        <translation>/dev/fuse is missing: the kernel of this machine offers no FUSE (load the fuse module)</translation>
+    </message>
+    <message>
+        <source>fusermount3 fehlt: das Paket fuse3 installieren</source>
+        <translation>fusermount3 is missing: install the package fuse3</translation>
+    </message>
+    <message>
+        <source>FUSE nimmt die Einstellungen nicht an</source>
+        <translation>FUSE does not take the settings</translation>
+    </message>
+    <message>
+        <source>kann nicht eingehängt werden (Ordner leer und eigener? schon eingehängt?)</source>
+        <translation>cannot be mounted (is the folder empty and your own? already mounted?)</translation>
+    </message>
+    <message>
+        <source>kann nicht in den Hintergrund gehen</source>
+        <translation>cannot go to the background</translation>
     </message>
 </context>
 <context>

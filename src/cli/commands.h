@@ -22,6 +22,7 @@ int runDir(QStringList arguments);
 int runFtp(QStringList arguments);
 int runVerify(QStringList arguments);
 int runFind(QStringList arguments);
+int runMount(QStringList arguments);
 
 extern const char* const kDecodeHelp;
 extern const char* const kFileHelp;
@@ -31,6 +32,7 @@ extern const char* const kDirHelp;
 extern const char* const kFtpHelp;
 extern const char* const kVerifyHelp;
 extern const char* const kFindHelp;
+extern const char* const kMountHelp;
 
 // The backup set that a command-line argument names; nothing (and why, in error) when the
 // file cannot be read.

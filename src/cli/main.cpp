@@ -26,6 +26,7 @@ const Command kCommands[] = {
     {"verify", QT_TRANSLATE_NOOP("Cli", "prüfen, ob jede gesicherte Datei eines Baums wiederherstellbar ist"),
      kVerifyHelp, runVerify},
     {"find", QT_TRANSLATE_NOOP("Cli", "gesicherte Dateien nach ihrem Originalnamen suchen"), kFindHelp, runFind},
+    {"mount", QT_TRANSLATE_NOOP("Cli", "die Datensicherung als nur lesbaren Ordner einhängen"), kMountHelp, runMount},
 };
 
 QString programHelp()

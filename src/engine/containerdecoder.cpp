@@ -53,7 +53,7 @@ JobResult ContainerDecoder::feed(unsigned char* data, qint64 size, const JobCont
         // Counted first: a stream whose checksum alone is wrong did produce its data.
         produced_ += qint64(made);
         if (state == Inflater::State::BadHeader || state == Inflater::State::BadData)
-            return failure(int(state));
+            return StreamFailure(state == Inflater::State::BadHeader, !key_.isEmpty(), produced_, sourceText());
         if (made > 0 && out_ && !out_->write(reinterpret_cast<char*>(output), qint64(made)))
             return platform::targetNotWritable(out_->errorString(), target_);
         if (state == Inflater::State::End) {
@@ -70,20 +70,21 @@ JobResult ContainerDecoder::feed(unsigned char* data, qint64 size, const JobCont
 
 JobResult ContainerDecoder::finish() const
 {
-    if (ended_)
-        return JobResult::success();
-    const QString what = position_ == 0 ? QCoreApplication::translate("Engine", "Datei ist leer")
-                                        : QCoreApplication::translate("Engine", "Datei ist abgeschnitten");
-    return JobResult::failure(ErrorKind::Truncated, what, sourceText());
+    return ended_ ? JobResult::success() : StreamCutShort(position_, sourceText());
 }
 
-// A stream whose header is wrong is what a wrong key (or none, for an enciphered file) makes
-// of it; damage in the first block cannot be told from a wrong key.
-JobResult ContainerDecoder::failure(int state) const
+JobResult StreamCutShort(qint64 containerBytes, const QString& path)
 {
-    const QString path = sourceText();
-    if (Inflater::State(state) == Inflater::State::BadHeader) {
-        if (key_.isEmpty())
+    const QString what = containerBytes == 0 ? QCoreApplication::translate("Engine", "Datei ist leer")
+                                             : QCoreApplication::translate("Engine", "Datei ist abgeschnitten");
+    return JobResult::failure(ErrorKind::Truncated, what, path);
+}
+
+// Damage in the first block cannot be told from a wrong key.
+JobResult StreamFailure(bool badHeader, bool keyed, qint64 produced, const QString& path)
+{
+    if (badHeader) {
+        if (!keyed)
             return JobResult::failure(
                 ErrorKind::NoKey,
                 QCoreApplication::translate("Engine", "kein Schlüssel angegeben (Datei verschlüsselt oder beschädigt)"),
@@ -91,7 +92,7 @@ JobResult ContainerDecoder::failure(int state) const
         return JobResult::failure(ErrorKind::WrongKey, QCoreApplication::translate("Engine", "falscher Schlüssel"),
                                   path);
     }
-    if (produced_ == 0 && !key_.isEmpty())
+    if (produced == 0 && keyed)
         return JobResult::failure(
             ErrorKind::DamagedOrWrongKey,
             QCoreApplication::translate("Engine", "Datei beschädigt oder falscher Schlüssel (nicht zu unterscheiden)"),

@@ -14,6 +14,12 @@ namespace quorbin {
 class Inflater;
 class KeyStream;
 
+// Why a stream failed to inflate: a wrong header is what a wrong key (or none, for an
+// enciphered container) makes of it; `produced` counts the bytes it gave before.
+JobResult StreamFailure(bool badHeader, bool keyed, qint64 produced, const QString& path);
+// A stream that ended before its checksum: empty when no byte of the container came.
+JobResult StreamCutShort(qint64 containerBytes, const QString& path);
+
 // One at a time per thread: it works with the thread's inflater.
 class ContainerDecoder {
 public:
@@ -41,7 +47,6 @@ public:
 
 private:
     QString sourceText() const;
-    JobResult failure(int state) const;
 
     QString key_;
     const KeyStream& cipher_;  // the thread's: one decoder at a time per thread

@@ -34,4 +34,11 @@ Inflater& threadInflater()
     return *mine;
 }
 
+std::unique_ptr<Inflater> makeInflater()
+{
+    std::unique_ptr<Inflater> made = chosen == InflaterKind::Isal ? makeIsalInflater() : makeZlibInflater();
+    made->reset();
+    return made;
+}
+
 }  // namespace quorbin

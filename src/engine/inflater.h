@@ -24,6 +24,9 @@ public:
     virtual void feed(const unsigned char* data, std::size_t size) = 0;
     // Inflates into out[0, capacity); `produced` receives the bytes written there.
     virtual State inflate(unsigned char* out, std::size_t capacity, std::size_t& produced) = 0;
+    // A copy of the whole state, taken when every byte fed was taken (NeedsInput): it goes on
+    // from there with the next input, as this one would. Null when no memory is left for it.
+    virtual std::unique_ptr<Inflater> clone() const = 0;
 };
 
 enum class InflaterKind { Isal, Zlib };
@@ -35,6 +38,10 @@ Inflater& threadInflater();
 // ISA-L when the build has it, unless told otherwise. useInflater lets tests and comparison
 // runs take zlib; it returns false for a kind the build lacks. Set it before any restore runs.
 bool useInflater(InflaterKind kind);
+
+// A new inflater of the kind in use, for a stream that is read over a longer time than one
+// call (a mount's file).
+std::unique_ptr<Inflater> makeInflater();
 
 // A new inflater of the given kind; null when the build lacks it.
 std::unique_ptr<Inflater> makeZlibInflater();

@@ -47,6 +47,16 @@ public:
         return state_.avail_out == 0 ? State::OutputFull : State::NeedsInput;
     }
 
+    std::unique_ptr<Inflater> clone() const override
+    {
+        // The state holds no pointers of its own besides the caller's next_in/next_out.
+        auto copy = std::make_unique<IsalInflater>();
+        copy->state_ = state_;
+        copy->fed_ = fed_;
+        copy->producedTotal_ = producedTotal_;
+        return copy;
+    }
+
 private:
     inflate_state state_{};
     std::size_t fed_ = 0;

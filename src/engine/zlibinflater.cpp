@@ -38,6 +38,17 @@ public:
         }
     }
 
+    std::unique_ptr<Inflater> clone() const override
+    {
+        auto copy = std::make_unique<ZlibInflater>();
+        inflateEnd(&copy->z_);
+        if (inflateCopy(&copy->z_, const_cast<z_stream*>(&z_)) != Z_OK) {
+            inflateInit(&copy->z_);  // so that its destructor has a stream to end
+            return nullptr;
+        }
+        return copy;
+    }
+
 private:
     z_stream z_{};
 };

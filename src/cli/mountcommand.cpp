@@ -1,0 +1,123 @@
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/signalstop.h"
+#include "cli/storedfilelines.h"
+#include "engine/storepath.h"
+#include "mount/fusemount.h"
+#include "platform/files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace quorbin::cli {
+
+const char* const kMountHelp = QT_TRANSLATE_NOOP(
+    "Cli",
+    "quorbin-restore mount [SICHERUNG] EINHÄNGEPUNKT [--set SET-DATEI | --key-file DATEI] [--background]\n"
+    "\n"
+    "Hängt die Datensicherung SICHERUNG (ohne SICHERUNG: das Ziel der Sicherung SET-DATEI) unter\n"
+    "dem leeren Ordner EINHÄNGEPUNKT ein, nur lesbar und nur für den eigenen Benutzer. Jede Version\n"
+    "jeder Datei lässt sich dort mit den gewohnten Programmen öffnen, ohne sie vorher\n"
+    "wiederherzustellen:\n"
+    "\n"
+    "  newest/C/Users/Anna/…              jede Datei in ihrer neuesten Version\n"
+    "  by-date/2025-04-01/C/Users/Anna/…  der Stand am Ende dieses Tages (jeder Tag lässt\n"
+    "                                     sich mit seinem Namen öffnen, auch ungelistet)\n"
+    "  versions/C/Users/Anna/plan.docx/   jede Version als \"2025-04-01 10.00.00 plan.docx\"\n"
+    "\n"
+    "Laufwerke und Server sind die obersten Ordner (C, nas). Größen und Zeiten sind die der\n"
+    "wiederhergestellten Datei; die Größe einer Datei wird beim ersten Blick darauf ermittelt\n"
+    "(sie wird dafür einmal entpackt). Eine beschädigte Datei oder ein falscher Schlüssel lässt\n"
+    "das Öffnen mit einem Ein-/Ausgabefehler scheitern und meldet die Ursache auf der\n"
+    "Standardfehlerausgabe.\n"
+    "\n"
+    "Läuft, bis Strg-C, SIGTERM oder 'fusermount3 -u EINHÄNGEPUNKT' die Einhängung beendet.\n"
+    "\n"
+    "  --background  nach dem Einhängen im Hintergrund weiterlaufen\n"
+    "\n"
+    "Der Schlüssel kommt aus --key-file, sonst aus der Sicherung SET-DATEI, sonst aus\n"
+    "QUORBIN_KEY.\n"
+    "\n"
+    "Rückgabewert: 0 ausgehängt, 1 Einhängen nicht möglich, 2 Aufruffehler.\n");
+
+namespace {
+
+// A folder holds the drive and server levels when one of its folders is one ("C$", "$$nas").
+bool holdsDriveLevels(const QString& directory)
+{
+    const QStringList folders = QDir(platform::hostPathOf(directory)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return std::any_of(folders.cbegin(), folders.cend(), [](const QString& name) {
+        return (name.size() == 2 && name.at(0).isLetter() && name.at(1) == u'$') || name.startsWith(QStringLiteral("$$"));
+    });
+}
+
+// The folder whose drive and server levels the mount shows: the store folder itself, or the
+// one above it when it lies below a drive level.
+std::optional<QString> setFolderOf(const QString& store, QString& error)
+{
+    const QString above = StoreSetFolder(store);
+    if (above != store)
+        return above;
+    if (holdsDriveLevels(store))
+        return store;
+    QStringList sets;
+    for (const QString& name : QDir(platform::hostPathOf(store)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (holdsDriveLevels(store + u'\\' + name))
+            sets << name;
+    if (sets.size() == 1)
+        return store + u'\\' + sets.first();
+    error = sets.isEmpty()
+                ? QCoreApplication::translate("Cli", "Keine Datensicherung in %1 (kein Laufwerksordner wie C$)")
+                      .arg(platform::hostPathOf(store))
+                : QCoreApplication::translate("Cli", "%1 enthält mehrere Sicherungen; eine davon einhängen: %2")
+                      .arg(platform::hostPathOf(store), sets.join(QStringLiteral(", ")));
+    return std::nullopt;
+}
+
+}  // namespace
+
+int runMount(QStringList arguments)
+{
+    QString error;
+    const auto setFile = takeOption(arguments, QStringLiteral("--set"), error);
+    const auto keyFile = takeOption(arguments, QStringLiteral("--key-file"), error);
+    const bool background = takeFlag(arguments, QStringLiteral("--background"));
+    if (!error.isEmpty() || arguments.isEmpty() || arguments.size() > 2 || (arguments.size() == 1 && !setFile)) {
+        printError(error.isEmpty() ? helpText(kMountHelp) : error);
+        return kUsage;
+    }
+    const QString mountPoint = QDir(arguments.last()).absolutePath();
+    if (!QFileInfo(mountPoint).isDir()) {
+        printError(QCoreApplication::translate("Cli", "Einhängepunkt ist kein Ordner: %1").arg(mountPoint));
+        return kUsage;
+    }
+    const std::optional<QString> store = storeStartOf(arguments.size() == 2 ? arguments.first() : QString(), setFile, error);
+    const std::optional<QString> key = store ? keyFromOptions(keyFile, setFile, error) : std::nullopt;
+    const std::optional<QString> setFolder = key ? setFolderOf(*store, error) : std::nullopt;
+    if (!setFolder) {
+        printError(error);
+        return kFailed;
+    }
+    mount::MountRequest request;
+    request.setFolder = *setFolder;
+    request.key = *key;
+    request.mountPoint = mountPoint;
+    request.name = QStringLiteral("quorbin:") + platform::namePart(*setFolder);
+    request.background = background;
+    request.mounted = [&] {
+        if (background)
+            stopOnSignals();  // the process that serves is a new one: its signals need a watcher again
+        else
+            printError(QCoreApplication::translate("Cli", "eingehängt: %1 unter %2 (Strg-C hängt aus)")
+                           .arg(platform::hostPathOf(*setFolder), mountPoint));
+    };
+    request.failed = [](const JobResult& why) { printError(describe(why)); };
+    const JobResult result = mount::serveMount(request, signalStopToken());
+    if (!result.ok()) {
+        printError(describe(result));
+        return kFailed;
+    }
+    return kOk;
+}
+
+}  // namespace quorbin::cli

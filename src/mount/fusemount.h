@@ -1,0 +1,33 @@
+#pragma once
+// The store as a read-only file system of the mounting user, through FUSE 3: mounts, serves
+// until it is unmounted (fusermount3 -u) or stopped, and unmounts on the way out.
+#include "platform/job.h"
+
+#include <QString>
+
+#include <functional>
+#include <stop_token>
+
+namespace quorbin::mount {
+
+struct MountRequest {
+    QString setFolder;   // Windows path of the store folder holding the drive and server levels
+    QString key;
+    QString mountPoint;  // host path, an existing empty folder
+    QString name;        // shown as the file system's source (mount, df)
+    bool background = false;
+    // Once the mount is up (in the background: in the process that goes on serving).
+    std::function<void()> mounted;
+    // One line for each container that cannot be read, with its cause and path.
+    std::function<void(const JobResult&)> failed;
+};
+
+// Whether this machine can mount: /dev/fuse and fusermount3 present. Otherwise what to
+// install, in the user's words.
+bool fuseAvailable(QString& missing);
+
+// Serves the mount until it ends; the stop token (a signal) unmounts it. Failure when it
+// cannot be mounted, with the reason.
+JobResult serveMount(const MountRequest& request, std::stop_token stop);
+
+}  // namespace quorbin::mount

@@ -1,0 +1,198 @@
+#include "mount/storetree.h"
+
+#include "engine/storedfiles.h"
+#include "engine/storepath.h"
+#include "platform/files.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quorbin::mount {
+namespace {
+
+// Folders kept at once, counted by the files they hold: a folder of a million files is kept
+// alone, a tree's small folders by the thousand.
+constexpr qint64 kKeptFiles = 200000;
+
+QString below(const QString& directory, const QString& name)
+{
+    return directory.endsWith(u'\\') ? directory + name : directory + u'\\' + name;
+}
+
+// The name a store folder is shown by: the last part of its decoded path ("C" for "C$",
+// "nas" for "$$nas"); empty above the drive and server levels.
+QString shownFolderName(const QString& directory)
+{
+    QString decoded = RestoreBlanks(DecodeStoreDir(directory));
+    while (decoded.endsWith(u'\\'))
+        decoded.chop(1);
+    if (decoded.isEmpty())
+        return {};
+    if (decoded.size() == 2 && decoded.at(1) == u':')
+        return decoded.left(1).toUpper();
+    return platform::namePart(decoded);
+}
+
+int versionNumber(const QString& path)
+{
+    return HasVersionSuffix(path) ? path.mid(path.size() - kVersionSuffixLength + 1, 5).toInt() : 0;
+}
+
+template <typename T>
+const T* byName(const std::vector<T>& sorted, const QString& name)
+{
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), name,
+                                     [](const T& item, const QString& n) { return item.name < n; });
+    return at != sorted.end() && at->name == name ? &*at : nullptr;
+}
+
+// Sorted by name; of two that are shown by one name (a blank and its mark), the first stays.
+template <typename T>
+void sortByName(std::vector<T>& items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const T& a, const T& b) { return a.name < b.name; });
+    items.erase(std::unique(items.begin(), items.end(), [](const T& a, const T& b) { return a.name == b.name; }),
+                items.end());
+}
+
+}  // namespace
+
+const MountVersion* MountFile::newestUntil(qint64 limit) const
+{
+    for (auto v = versions.rbegin(); v != versions.rend(); ++v)
+        if (v->time <= limit)
+            return &*v;
+    return nullptr;
+}
+
+const MountFolder::Folder* MountFolder::folder(const QString& name) const { return byName(folders, name); }
+
+const MountFile* MountFolder::file(const QString& name) const { return byName(files, name); }
+
+StoreTree::StoreTree(const QString& setFolder) : setFolder_(setFolder) {}
+
+std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
+{
+    auto folder = std::make_shared<MountFolder>();
+    folder->directory = directory;
+    QStringList folders;
+    folder->listing = VisitStoreFolder(
+        directory, {},
+        [&folder](StoredFileVersions& stored) {
+            if (stored.versions.isEmpty())
+                return;  // no version whose time can be read: nothing to show it by
+            MountFile file{stored.originalName, stored.plain, {}};
+            file.versions.reserve(size_t(stored.versions.size()));
+            for (const VersionCandidate& v : stored.versions)
+                file.versions.push_back({v.time.toSecsSinceEpoch(), v.size, v.path, versionNumber(v.path)});
+            folder->files.push_back(std::move(file));
+        },
+        &folders);
+    for (const QString& name : folders) {
+        const QString path = below(directory, name);
+        if (QString shown = shownFolderName(path); !shown.isEmpty())
+            folder->folders.push_back({std::move(shown), path});
+    }
+    sortByName(folder->folders);
+    sortByName(folder->files);
+    return folder;
+}
+
+std::shared_ptr<const MountFolder> StoreTree::kept(const QString& directory)
+{
+    const std::lock_guard hold(lock_);
+    const auto at = recentIndex_.constFind(directory);
+    if (at == recentIndex_.cend())
+        return nullptr;
+    recent_.splice(recent_.begin(), recent_, *at);
+    return (*at)->second;
+}
+
+// Two readers may have read the same folder at once: the first one kept serves both.
+std::shared_ptr<const MountFolder> StoreTree::keep(const QString& directory, std::shared_ptr<const MountFolder> folder)
+{
+    const std::lock_guard hold(lock_);
+    if (const auto at = recentIndex_.constFind(directory); at != recentIndex_.cend())
+        return (*at)->second;
+    recent_.emplace_front(directory, folder);
+    recentIndex_.insert(directory, recent_.begin());
+    recentFiles_ += qint64(folder->files.size()) + 1;
+    while (recentFiles_ > kKeptFiles && recent_.size() > 1) {
+        recentFiles_ -= qint64(recent_.back().second->files.size()) + 1;
+        recentIndex_.remove(recent_.back().first);
+        recent_.pop_back();
+    }
+    return folder;
+}
+
+std::shared_ptr<const MountFolder> StoreTree::folder(const QStringList& path, JobResult& why)
+{
+    QString directory = setFolder_;
+    for (qsizetype depth = 0;; ++depth) {
+        std::shared_ptr<const MountFolder> current = kept(directory);
+        if (!current)
+            current = keep(directory, read(directory));
+        if (depth == path.size()) {
+            if (!current->listing.ok() && current->files.empty() && current->folders.empty())
+                why = current->listing;
+            return current;
+        }
+        const MountFolder::Folder* next = current->folder(path.at(depth));
+        if (!next)
+            return nullptr;
+        directory = next->directory;
+    }
+}
+
+void StoreTree::summarize()
+{
+    // Under its own lock: the folders' lock stays free for readers meanwhile.
+    const std::lock_guard hold(summaryLock_);
+    if (summarized_)
+        return;
+    summarizeBelow(setFolder_);
+    summarized_ = true;
+}
+
+StoreTree::Span StoreTree::summarizeBelow(const QString& directory)
+{
+    Span span{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    QStringList folders;
+    VisitStoreFolder(
+        directory, {},
+        [&](StoredFileVersions& stored) {
+            for (const VersionCandidate& v : stored.versions) {
+                const qint64 t = v.time.toSecsSinceEpoch();
+                span.oldest = std::min(span.oldest, t);
+                span.newest = std::max(span.newest, t);
+                days_.insert(v.time.date());
+            }
+        },
+        &folders);
+    for (const QString& name : folders) {
+        const QString path = below(directory, name);
+        if (directory != setFolder_ || !shownFolderName(path).isEmpty()) {
+            const Span inner = summarizeBelow(path);
+            span.oldest = std::min(span.oldest, inner.oldest);
+            span.newest = std::max(span.newest, inner.newest);
+        }
+    }
+    if (span.oldest <= span.newest)
+        spans_.insert(directory, span);
+    return span;
+}
+
+std::optional<StoreTree::Span> StoreTree::timesBelow(const QString& directory)
+{
+    summarize();
+    const auto at = spans_.constFind(directory.isEmpty() ? setFolder_ : directory);
+    return at == spans_.cend() ? std::nullopt : std::optional<Span>(*at);
+}
+
+std::vector<QDate> StoreTree::days()
+{
+    summarize();
+    return {days_.begin(), days_.end()};
+}
+
+}  // namespace quorbin::mount

@@ -1,0 +1,95 @@
+#pragma once
+// The store's folders as a mount shows them: by the paths they had on the user's machine
+// (drive letters and server names as the top folders, names decoded as a restore decodes
+// them), each file with all its versions. A folder is read on first look and kept while the
+// mount looks at folders nearby; the days on which versions were written, and the newest time
+// below each folder, come from one walk of the whole store, made when first asked for.
+#include "platform/job.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace quorbin::mount {
+
+struct MountVersion {
+    qint64 time = 0;         // seconds since the epoch
+    qint64 storedSize = -1;  // bytes in the store
+    QString path;            // the container's Windows store path
+    int number = 0;          // from the name's suffix; 0 for a plain entry
+};
+
+struct MountFile {
+    QString name;                       // the original name
+    bool plain = false;                 // stored as it is, not as a container
+    std::vector<MountVersion> versions;  // oldest first
+
+    // The newest version written at or before `limit` (seconds since the epoch); null when
+    // every version is later.
+    const MountVersion* newestUntil(qint64 limit) const;
+};
+
+struct MountFolder {
+    struct Folder {
+        QString name;       // as shown
+        QString directory;  // its Windows store path
+    };
+    QString directory;             // its Windows store path
+    std::vector<Folder> folders;  // by name
+    std::vector<MountFile> files;  // by name
+    JobResult listing;             // why the folder could not be read, wholly or in part
+
+    const Folder* folder(const QString& name) const;
+    const MountFile* file(const QString& name) const;
+};
+
+class StoreTree {
+public:
+    // `setFolder`: the Windows path of the store folder that holds the drive and server levels.
+    explicit StoreTree(const QString& setFolder);
+
+    // The folder at `path` (shown names below the top; empty for the top, which holds the drive
+    // letters and server names); null when there is none, with the reason in `why` when it could
+    // not be read.
+    std::shared_ptr<const MountFolder> folder(const QStringList& path, JobResult& why);
+
+    struct Span {
+        qint64 oldest = 0;
+        qint64 newest = 0;
+    };
+    // The oldest and newest version times below the store directory (the whole store for an
+    // empty one); nothing when it holds no version.
+    std::optional<Span> timesBelow(const QString& directory);
+    // The local days on which any version was written, oldest first.
+    std::vector<QDate> days();
+
+private:
+    using Kept = std::list<std::pair<QString, std::shared_ptr<const MountFolder>>>;
+
+    std::shared_ptr<const MountFolder> read(const QString& directory);
+    std::shared_ptr<const MountFolder> kept(const QString& directory);
+    std::shared_ptr<const MountFolder> keep(const QString& directory, std::shared_ptr<const MountFolder> folder);
+    void summarize();
+    Span summarizeBelow(const QString& directory);
+
+    const QString setFolder_;
+    std::mutex lock_;
+    // The folders read last, the most recent first, up to a bound on the files they hold.
+    Kept recent_;
+    QHash<QString, Kept::iterator> recentIndex_;
+    qint64 recentFiles_ = 0;
+    std::mutex summaryLock_;
+    bool summarized_ = false;
+    QHash<QString, Span> spans_;  // by store directory
+    std::set<QDate> days_;
+};
+
+}  // namespace quorbin::mount

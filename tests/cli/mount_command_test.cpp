@@ -96,6 +96,9 @@ protected:
         writeStoredFile(kDocs + "\\Sub\\Plan.TXT.00002.nxz", "zwei", "k", at(13));
         writeStoredFile(kDocs + "\\Sub\\Plan.TXT.00003.nxz", "drei", "k", at(14));
         writeStoredFile(kSet + "\\$$nas\\daten\\b.txt.00001.nxz", "b", "k", at(10));
+        // Two versions of one second, told apart by their numbers.
+        writeStoredFile(kDocs + "\\gleich.txt.00001.nxz", "eins", "k", at(13));
+        writeStoredFile(kDocs + "\\gleich.txt.00002.nxz", "zwei", "k", at(13));
         big_ = mixedContent(3 << 20, 8);
         writeStoredFile(kDocs + "\\gross.bin.00001.nxz", big_, "k", at(12));
         QByteArray damaged = containerOf(mixedContent(200000, 3));
@@ -147,6 +150,8 @@ TEST_F(MountCommandTest, TheThreeViewsShowEveryVersionWithItsBytesAndTime)
         {"by-date/2018-04-13/C/Docs/Sub/Plan.TXT", "zwei", 13},
         {"by-date/2018-04-12/C/Docs/Sub", {}, 0},
         {"newest/nas/daten/b.txt", "b", 10},
+        {"versions/C/Docs/gleich.txt/2018-04-13 10.00.02 (1) gleich.txt", "eins", 13},
+        {"versions/C/Docs/gleich.txt/2018-04-13 10.00.02 (2) gleich.txt", "zwei", 13},
     };
     for (const Case& c : cases) {
         const QString path = in(QString::fromUtf8(c.path));

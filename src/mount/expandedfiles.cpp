@@ -122,7 +122,7 @@ void ExpandedFiles::keepSmall(const QString& path, QByteArray bytes)
     }
 }
 
-JobResult ExpandedFiles::size(const MountVersion& version, bool plain, qint64& size)
+JobResult ExpandedFiles::size(const QString& path, const MountVersion& version, bool plain, qint64& size)
 {
     if (plain) {
         size = version.storedSize;
@@ -130,48 +130,48 @@ JobResult ExpandedFiles::size(const MountVersion& version, bool plain, qint64& s
     }
     {
         const std::lock_guard hold(lock_);
-        if (const auto known = sizes_.constFind(version.path); known != sizes_.cend()) {
-            size = *known;
+        if (const auto known = sizes_.constFind(qHash(path));
+            known != sizes_.cend() && known->storedSize == version.storedSize && known->time == version.time) {
+            size = known->size;
             return JobResult::success();
         }
-        if (const auto failed = failures_.constFind(version.path); failed != failures_.cend())
+        if (const auto failed = failures_.constFind(path); failed != failures_.cend())
             return *failed;
     }
-    const std::shared_ptr<Reader> r = reader(version.path);
+    const std::shared_ptr<Reader> r = reader(path);
     const std::lock_guard hold(r->lock);
     if (const JobResult result = r->container.expandedSize(size); !result.ok())
-        return remember(version.path, result);
+        return remember(path, result);
     // A small file is read once more, whole, while its container is still in the page cache.
     if (size < kSmallFile) {
         QByteArray bytes(size, Qt::Uninitialized);
         qint64 got = 0;
         if (const JobResult result = r->container.read(0, bytes.data(), size, got); !result.ok())
-            return remember(version.path, result);
-        keepSmall(version.path, std::move(bytes));
+            return remember(path, result);
+        keepSmall(path, std::move(bytes));
     }
     const std::lock_guard hold2(lock_);
-    sizes_.insert(version.path, size);
+    sizes_.insert(qHash(path), {size, version.storedSize, version.time});
     return JobResult::success();
 }
 
-JobResult ExpandedFiles::read(const MountVersion& version, bool plain, qint64 offset, char* out, qint64 size,
-                              qint64& got)
+JobResult ExpandedFiles::read(const QString& path, bool plain, qint64 offset, char* out, qint64 size, qint64& got)
 {
     got = 0;
     if (plain) {
-        StoredBytes stored(version.path);
+        StoredBytes stored(path);
         JobResult failure;
         const qint64 n = stored.read(offset, reinterpret_cast<unsigned char*>(out), size, failure);
         if (n < 0)
-            return remember(version.path, failure);
+            return remember(path, failure);
         got = n;
         return JobResult::success();
     }
     {
         const std::lock_guard hold(lock_);
-        if (const auto failed = failures_.constFind(version.path); failed != failures_.cend())
+        if (const auto failed = failures_.constFind(path); failed != failures_.cend())
             return *failed;
-        if (const auto bytes = small_.constFind(version.path); bytes != small_.cend()) {
+        if (const auto bytes = small_.constFind(path); bytes != small_.cend()) {
             if (offset < bytes->size()) {
                 got = std::min(size, qint64(bytes->size()) - offset);
                 std::memcpy(out, bytes->constData() + offset, size_t(got));
@@ -179,9 +179,9 @@ JobResult ExpandedFiles::read(const MountVersion& version, bool plain, qint64 of
             return JobResult::success();
         }
     }
-    const std::shared_ptr<Reader> r = reader(version.path);
+    const std::shared_ptr<Reader> r = reader(path);
     const std::lock_guard hold(r->lock);
-    return remember(version.path, r->container.read(offset, out, size, got));
+    return remember(path, r->container.read(offset, out, size, got));
 }
 
 }  // namespace quorbin::mount

@@ -32,10 +32,10 @@ public:
     static constexpr qint64 kSmallFilesKept = qint64(64) << 20;
     static constexpr int kReadersKept = 8;
 
-    // The restored size of the version of a file (a plain entry is its stored size).
-    JobResult size(const MountVersion& version, bool plain, qint64& size);
+    // The restored size of the version stored at `path` (a plain entry is its stored size).
+    JobResult size(const QString& path, const MountVersion& version, bool plain, qint64& size);
     // Up to `size` restored bytes from `offset`; `got` is short only at the end.
-    JobResult read(const MountVersion& version, bool plain, qint64 offset, char* out, qint64 size, qint64& got);
+    JobResult read(const QString& path, bool plain, qint64 offset, char* out, qint64 size, qint64& got);
 
 private:
     struct Reader;
@@ -46,7 +46,14 @@ private:
     const QString key_;
     const std::function<void(const JobResult&)> failed_;
     std::mutex lock_;
-    QHash<QString, qint64> sizes_;
+    // By a hash of the path, which a store of a million files can afford; the container's own
+    // size and time must match too, so that two paths of one hash cannot swap their sizes.
+    struct KnownSize {
+        qint64 size;
+        qint64 storedSize;
+        qint64 time;
+    };
+    QHash<size_t, KnownSize> sizes_;
     QHash<QString, JobResult> failures_;
     QHash<QString, QByteArray> small_;
     std::list<QString> smallOrder_;  // the most recently kept first

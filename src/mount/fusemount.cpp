@@ -14,6 +14,7 @@
 #include <fuse3/fuse.h>
 #include <fuse3/fuse_lowlevel.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <spawn.h>
@@ -80,22 +81,28 @@ int getattr(const char* path, struct stat* st, fuse_file_info*)
         return node.why.ok() ? -ENOENT : -EIO;
     qint64 size = 0;
     // A file that cannot be read is still shown; opening it tells why not.
-    if (node.kind == MountNode::File && !m.files.size(node.version, node.plain, size).ok())
+    if (node.kind == MountNode::File && !m.files.size(node.path, node.version, node.plain, size).ok())
         size = 0;
     fillStat(m, node, size, st);
     return 0;
 }
 
-int readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*, fuse_readdir_flags)
+int readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t offset, fuse_file_info*, fuse_readdir_flags)
 {
     Mounted& m = mounted();
-    fill(buffer, ".", nullptr, 0, fuse_fill_dir_flags(0));
-    fill(buffer, "..", nullptr, 0, fuse_fill_dir_flags(0));
-    const bool listed = m.layout.list(pathOf(path), [&](const QString& name, const MountNode& node) {
-        struct stat st {};
-        st.st_mode = node.kind == MountNode::Folder ? S_IFDIR : S_IFREG;
-        fill(buffer, name.toUtf8().constData(), &st, 0, fuse_fill_dir_flags(0));
-    });
+    // Offsets 1 and 2 are "." and ".."; the folder's own entries follow.
+    constexpr qint64 kOwn = 2;
+    if (offset < 1 && fill(buffer, ".", nullptr, 1, fuse_fill_dir_flags(0)) != 0)
+        return 0;
+    if (offset < 2 && fill(buffer, "..", nullptr, 2, fuse_fill_dir_flags(0)) != 0)
+        return 0;
+    const bool listed = m.layout.list(pathOf(path), std::max<qint64>(offset - kOwn, 0),
+                                      [&](const QString& name, const MountNode& node, qint64 next) {
+                                          struct stat st {};
+                                          st.st_mode = node.kind == MountNode::Folder ? S_IFDIR : S_IFREG;
+                                          return fill(buffer, name.toUtf8().constData(), &st, off_t(next + kOwn),
+                                                      fuse_fill_dir_flags(0)) == 0;
+                                      });
     return listed ? 0 : -ENOENT;
 }
 
@@ -108,7 +115,7 @@ int open(const char* path, fuse_file_info* info)
     if (node.kind != MountNode::File)
         return node.kind == MountNode::Folder ? -EISDIR : -ENOENT;
     qint64 size = 0;
-    if (!m.files.size(node.version, node.plain, size).ok())
+    if (!m.files.size(node.path, node.version, node.plain, size).ok())
         return -EIO;
     info->keep_cache = 1;
     return 0;
@@ -121,7 +128,7 @@ int read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_in
     if (node.kind != MountNode::File)
         return -ENOENT;
     qint64 got = 0;
-    if (!m.files.read(node.version, node.plain, offset, buffer, qint64(size), got).ok())
+    if (!m.files.read(node.path, node.plain, offset, buffer, qint64(size), got).ok())
         return -EIO;
     return int(got);
 }

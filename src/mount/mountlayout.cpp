@@ -20,13 +20,14 @@ MountNode folderAt(qint64 time)
     return node;
 }
 
-MountNode fileAt(const MountVersion& version, bool plain)
+MountNode fileAt(const MountFolder& folder, const MountFile& file, const MountVersion& version)
 {
     MountNode node;
     node.kind = MountNode::File;
     node.time = version.time;
     node.version = version;
-    node.plain = plain;
+    node.path = folder.pathOf(file, version);
+    node.plain = file.plain;
     return node;
 }
 
@@ -122,7 +123,7 @@ MountNode MountLayout::resolve(const QString& path)
             if (at->view == View::Versions)
                 return folderAt(file->versions.empty() ? 0 : file->versions.back().time);
             if (const MountVersion* version = shownVersion(*file, *at))
-                return fileAt(*version, file->plain);
+                return fileAt(*parent, *file, *version);
         }
         return node;
     }
@@ -134,41 +135,56 @@ MountNode MountLayout::resolve(const QString& path)
         return node;
     for (const MountVersion& version : file->versions)
         if (versionEntryName(*file, version) == at->below.last())
-            return fileAt(version, file->plain);
+            return fileAt(*grandparent, *file, version);
     return node;
 }
 
-bool MountLayout::list(const QString& path, const std::function<void(const QString&, const MountNode&)>& entry)
+bool MountLayout::list(const QString& path, qint64 from, const Entry& entry)
 {
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     MountNode special;
     const std::optional<Place> at = place(parts, special);
+    // Each entry's position is the offset of the next listing call that goes on after it, so
+    // that a folder of a million files is not walked from its start for every buffer.
+    qint64 position = 0;
+    const auto offer = [&](const QString& name, const MountNode& node) {
+        return ++position <= from || entry(name, node, position);
+    };
     if (!at) {
         if (special.kind != MountNode::Folder)
             return false;
         if (parts.isEmpty()) {
             for (const QString& view : {kNewest, kByDate, kVersions})
-                entry(view, special);
+                if (!offer(view, special))
+                    break;
         } else {
             for (const QDate& day : tree_.days())
-                entry(dayName(day), folderAt(QDateTime(day, QTime(23, 59, 59)).toSecsSinceEpoch()));
+                if (!offer(dayName(day), folderAt(QDateTime(day, QTime(23, 59, 59)).toSecsSinceEpoch())))
+                    break;
         }
         return true;
     }
     JobResult why;
     if (const auto folder = tree_.folder(at->below, why)) {
-        for (const MountFolder::Folder& sub : folder->folders) {
-            const MountNode node = folderNode(sub.directory, *at);
-            if (node.kind == MountNode::Folder)
-                entry(sub.name, node);
-        }
-        for (const MountFile& file : folder->files) {
+        const qint64 folders = qint64(folder->folders.size());
+        for (qint64 i = std::max<qint64>(from, 0); i < folders + qint64(folder->files.size()); ++i) {
+            position = i;  // offer() counts it
+            if (i < folders) {
+                const MountFolder::Folder& sub = folder->folders[size_t(i)];
+                const MountNode node = folderNode(sub.directory, *at);
+                if (node.kind == MountNode::Folder && !offer(sub.name, node))
+                    break;
+                continue;
+            }
+            const MountFile& file = folder->files[size_t(i - folders)];
             if (folder->folder(file.name))
                 continue;  // a folder of the same name wins, as it does in resolve()
-            if (at->view == View::Versions)
-                entry(file.name, folderAt(file.versions.empty() ? 0 : file.versions.back().time));
-            else if (const MountVersion* version = shownVersion(file, *at)) {
-                entry(file.name, fileAt(*version, file.plain));
+            if (at->view == View::Versions) {
+                if (!offer(file.name, folderAt(file.versions.empty() ? 0 : file.versions.back().time)))
+                    break;
+            } else if (const MountVersion* version = shownVersion(file, *at)) {
+                if (!offer(file.name, fileAt(*folder, file, *version)))
+                    break;
             }
         }
         return true;
@@ -181,7 +197,8 @@ bool MountLayout::list(const QString& path, const std::function<void(const QStri
     if (!file)
         return false;
     for (const MountVersion& version : file->versions)
-        entry(versionEntryName(*file, version), fileAt(version, file->plain));
+        if (!offer(versionEntryName(*file, version), fileAt(*parent, *file, version)))
+            break;
     return true;
 }
 

@@ -16,8 +16,9 @@ namespace quorbin::mount {
 struct MountNode {
     enum Kind { None, Folder, File } kind = None;
     qint64 time = 0;  // seconds since the epoch: a file's version time, a folder's newest below
-    // A file: the version it shows, and whether it is a plain entry.
+    // A file: the version it shows, its Windows store path, and whether it is a plain entry.
     MountVersion version;
+    QString path;
     bool plain = false;
     JobResult why;  // for None: why the folder on the way could not be read, if that was it
 };
@@ -28,8 +29,10 @@ public:
 
     // The node at a mount path ("/", "/newest/C/Users").
     MountNode resolve(const QString& path);
-    // The names in the folder at `path`, each with its node; false when it is no folder.
-    bool list(const QString& path, const std::function<void(const QString& name, const MountNode& node)>& entry);
+    // The names in the folder at `path` from the position `from` on (0: the first), each with
+    // its node and the position after it, until `entry` says no more; false when it is no folder.
+    using Entry = std::function<bool(const QString& name, const MountNode& node, qint64 next)>;
+    bool list(const QString& path, qint64 from, const Entry& entry);
 
     // The day's folder name ("2025-04-01") and back.
     static QString dayName(const QDate& day);

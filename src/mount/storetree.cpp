@@ -33,6 +33,12 @@ QString shownFolderName(const QString& directory)
     return platform::namePart(decoded);
 }
 
+// A version's stored name as the file's stored name and the version's number make it.
+QString versionName(const MountFile& file, int number)
+{
+    return file.plain ? file.stored : file.stored + QStringLiteral(".%1.nxz").arg(number, 5, 10, QChar(u'0'));
+}
+
 int versionNumber(const QString& path)
 {
     return HasVersionSuffix(path) ? path.mid(path.size() - kVersionSuffixLength + 1, 5).toInt() : 0;
@@ -69,6 +75,11 @@ const MountFolder::Folder* MountFolder::folder(const QString& name) const { retu
 
 const MountFile* MountFolder::file(const QString& name) const { return byName(files, name); }
 
+QString MountFolder::pathOf(const MountFile& file, const MountVersion& version) const
+{
+    return below(directory, version.otherName.isEmpty() ? versionName(file, version.number) : version.otherName);
+}
+
 StoreTree::StoreTree(const QString& setFolder) : setFolder_(setFolder) {}
 
 std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
@@ -81,10 +92,14 @@ std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
         [&folder](StoredFileVersions& stored) {
             if (stored.versions.isEmpty())
                 return;  // no version whose time can be read: nothing to show it by
-            MountFile file{stored.originalName, stored.plain, {}};
+            MountFile file{stored.originalName, stored.storedName, stored.plain, {}};
             file.versions.reserve(size_t(stored.versions.size()));
-            for (const VersionCandidate& v : stored.versions)
-                file.versions.push_back({v.time.toSecsSinceEpoch(), v.size, v.path, versionNumber(v.path)});
+            for (const VersionCandidate& v : stored.versions) {
+                MountVersion version{v.time.toSecsSinceEpoch(), v.size, versionNumber(v.path), {}};
+                if (const QString name = platform::namePart(v.path); name != versionName(file, version.number))
+                    version.otherName = name;
+                file.versions.push_back(std::move(version));
+            }
             folder->files.push_back(std::move(file));
         },
         &folders);

@@ -23,12 +23,15 @@ namespace quorbin::mount {
 struct MountVersion {
     qint64 time = 0;         // seconds since the epoch
     qint64 storedSize = -1;  // bytes in the store
-    QString path;            // the container's Windows store path
     int number = 0;          // from the name's suffix; 0 for a plain entry
+    // The stored name where its base is spelt otherwise than the file's (bases that differ in
+    // case only are one file's); empty otherwise, to keep a big folder small.
+    QString otherName;
 };
 
 struct MountFile {
     QString name;                       // the original name
+    QString stored;                     // its stored name without a version suffix
     bool plain = false;                 // stored as it is, not as a container
     std::vector<MountVersion> versions;  // oldest first
 
@@ -49,6 +52,8 @@ struct MountFolder {
 
     const Folder* folder(const QString& name) const;
     const MountFile* file(const QString& name) const;
+    // The Windows store path of a version of one of its files.
+    QString pathOf(const MountFile& file, const MountVersion& version) const;
 };
 
 class StoreTree {

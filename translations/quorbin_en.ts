@@ -284,6 +284,18 @@ Trust the new certificate?</translation>
         <source>%1: %2; alle Dateien lassen sich wiederherstellen</source>
         <translation>%1: %2; every file can be restored</translation>
     </message>
+    <message>
+        <source>Ordner für die Sicherung nicht anlegbar: %1 (%2)</source>
+        <translation>Cannot make the folder for the backup: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Ziel der Sicherung nicht gefunden: %1 (%2)</source>
+        <translation>Target of the backup not found: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Es ist keine Sicherung geladen. Bitte zuerst ein Sicherungs-Set öffnen (Datei → öffnen).</source>
+        <translation>No backup is loaded. Please open a backup set first (File → Open…).</translation>
+    </message>
 </context>
 <context>
     <name>Cli</name>
@@ -963,14 +975,6 @@ Exit status: 0 unmounted, 1 cannot mount, 2 usage error.
 </translation>
     </message>
     <message>
-        <source>Keine Datensicherung in %1 (kein Laufwerksordner wie C$)</source>
-        <translation>No backup store in %1 (no drive folder such as C$)</translation>
-    </message>
-    <message>
-        <source>%1 enthält mehrere Sicherungen; eine davon einhängen: %2</source>
-        <translation>%1 holds several backups; mount one of them: %2</translation>
-    </message>
-    <message>
         <source>Einhängepunkt ist kein Ordner: %1</source>
         <translation>Mount point is no folder: %1</translation>
     </message>
@@ -1227,6 +1231,14 @@ Exit status: 0 unmounted, 1 cannot mount, 2 usage error.
     <message>
         <source>kann nicht in den Hintergrund gehen</source>
         <translation>cannot go to the background</translation>
+    </message>
+    <message>
+        <source>Keine Datensicherung in %1 (kein Laufwerksordner wie C$)</source>
+        <translation>No backup store in %1 (no drive folder such as C$)</translation>
+    </message>
+    <message>
+        <source>%1 enthält mehrere Sicherungen; eine davon einhängen: %2</source>
+        <translation>%1 holds several backups; mount one of them: %2</translation>
     </message>
 </context>
 <context>
@@ -1962,6 +1974,10 @@ Map the drives now?</translation>
     <message>
         <source>Verbindung zum FTP-Verzeichnis </source>
         <translation>Connection to the FTP directory </translation>
+    </message>
+    <message>
+        <source>Sicherung als &amp;Ordner öffnen</source>
+        <translation>Open backup as &amp;folder</translation>
     </message>
 </context>
 <context>

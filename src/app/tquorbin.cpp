@@ -1,5 +1,6 @@
 #include "app/tquorbin.h"
 
+#include "app/backupfolder.h"
 #include "app/backupsetpage.h"
 #include "app/directoryedit.h"
 #include "app/dirrestorepage.h"
@@ -62,7 +63,7 @@ Tquorbin::Tquorbin(const QString& launchArgument, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       status_(nullptr), log_(nullptr), progress_(nullptr), key_(std::make_shared<SharedKey>()),
-      storeCheck_(std::make_unique<StoreCheck>(*this, this))
+      storeCheck_(std::make_unique<StoreCheck>(*this, this)), backupFolder_(std::make_unique<BackupFolder>(log_))
 {
     createControls();
     status_ = StatusPanelSink(sbPanel0);
@@ -86,6 +87,7 @@ void Tquorbin::closeEvent(QCloseEvent* event)
 {
     // A job still running would hold the program open until its end: cut it at its next check.
     jobs_->closeDown();
+    backupFolder_->end();
     QWidget::closeEvent(event);
 }
 
@@ -210,6 +212,8 @@ void Tquorbin::createMenu()
     ffnen1->setObjectName("ffnen1");
     Sicherungprfen1 = Datei1->addAction(tr("Sicherung &prüfen"));
     Sicherungprfen1->setObjectName("Sicherungprfen1");
+    SicherungalsOrdnerffnen1 = Datei1->addAction(tr("Sicherung als &Ordner öffnen"));
+    SicherungalsOrdnerffnen1->setObjectName("SicherungalsOrdnerffnen1");
     Laufwerke1 = Datei1->addAction(tr("&Laufwerke…"));
     Laufwerke1->setObjectName("Laufwerke1");
     Shutdownundbeenden1 = Datei1->addAction(tr("Shutdown und &beenden"));
@@ -222,6 +226,7 @@ void Tquorbin::createMenu()
     connect(ffnen1, &QAction::triggered, this, guarded([this] { ffnen1Click(); }));
     connect(Laufwerke1, &QAction::triggered, this, guarded([this] { Laufwerke1Click(); }));
     connect(Sicherungprfen1, &QAction::triggered, this, guarded([this] { Sicherungprfen1Click(); }));
+    connect(SicherungalsOrdnerffnen1, &QAction::triggered, this, guarded([this] { SicherungalsOrdnerffnen1Click(); }));
     connect(Shutdownundbeenden1, &QAction::triggered, this, guarded([this] { Shutdownundbeenden1Click(); }));
     connect(Aktionabbrechen1, &QAction::triggered, this, guarded([this] { Aktionabbrechen1Click(); }));
 }
@@ -263,6 +268,8 @@ void Tquorbin::ReadQuorbinIni(const QString& fileName)
 
 void Tquorbin::Readini(const QString& path)
 {
+    // The folder shows the store of the set it was opened for.
+    backupFolder_->end();
     ini = ReadBackupSet(path);
     loadedSetFile_ = path;
     const ProgramSettings settings = ReadProgramSettings(QStringLiteral("quorbin.ini"));
@@ -291,6 +298,11 @@ void Tquorbin::offerFtpPage(bool offered)
 }
 
 void Tquorbin::Sicherungprfen1Click() { storeCheck_->start(dirPage->StartDir->text()); }
+
+void Tquorbin::SicherungalsOrdnerffnen1Click()
+{
+    backupFolder_->open(loadedSetFile_, setPage->edZiel->text(), key_->get());
+}
 
 void Tquorbin::Laufwerke1Click(const QString& missing)
 {

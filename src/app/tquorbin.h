@@ -32,6 +32,7 @@ class QTreeWidget;
 
 namespace quorbin::app {
 
+class BackupFolder;
 class BackupSetPage;
 class DirRestorePage;
 class FileRestorePage;
@@ -76,6 +77,7 @@ public:
     QMenu* Datei1;
     QAction* ffnen1;
     QAction* Sicherungprfen1;  // checks the directory chosen on "Verzeichn. wiederh."
+    QAction* SicherungalsOrdnerffnen1;  // the loaded set's store as a read-only folder
     QAction* Laufwerke1;       // where the drive letters lie on this machine
     QAction* Shutdownundbeenden1;
     QAction* Aktionabbrechen1;
@@ -103,6 +105,7 @@ public:
     void Readini(const QString& path);
     void ffnen1Click();
     void Sicherungprfen1Click();
+    void SicherungalsOrdnerffnen1Click();
     // With `missing`, the dialog opens at that drive's or share's row, ready for its folder.
     void Laufwerke1Click(const QString& missing = QString());
     // Says so when the loaded set's target cannot be reached, naming its drive's folder here,
@@ -143,6 +146,7 @@ private:
     QString storeDirectory_;
     std::shared_ptr<SharedKey> key_;
     std::unique_ptr<StoreCheck> storeCheck_;
+    std::unique_ptr<BackupFolder> backupFolder_;  // its mount ends with the set and the window
     // Last: it stops and waits for a running job before the widgets it reports to go.
     std::unique_ptr<JobRunner> jobs_;
 };

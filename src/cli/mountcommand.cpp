@@ -2,8 +2,8 @@
 #include "cli/commands.h"
 #include "cli/signalstop.h"
 #include "cli/storedfilelines.h"
-#include "engine/storepath.h"
 #include "mount/fusemount.h"
+#include "mount/storefolder.h"
 #include "platform/files.h"
 
 #include <QCoreApplication>
@@ -40,42 +40,6 @@ const char* const kMountHelp = QT_TRANSLATE_NOOP(
     "\n"
     "Rückgabewert: 0 ausgehängt, 1 Einhängen nicht möglich, 2 Aufruffehler.\n");
 
-namespace {
-
-// A folder holds the drive and server levels when one of its folders is one ("C$", "$$nas").
-bool holdsDriveLevels(const QString& directory)
-{
-    const QStringList folders = QDir(platform::hostPathOf(directory)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    return std::any_of(folders.cbegin(), folders.cend(), [](const QString& name) {
-        return (name.size() == 2 && name.at(0).isLetter() && name.at(1) == u'$') || name.startsWith(QStringLiteral("$$"));
-    });
-}
-
-// The folder whose drive and server levels the mount shows: the store folder itself, or the
-// one above it when it lies below a drive level.
-std::optional<QString> setFolderOf(const QString& store, QString& error)
-{
-    const QString above = StoreSetFolder(store);
-    if (above != store)
-        return above;
-    if (holdsDriveLevels(store))
-        return store;
-    QStringList sets;
-    for (const QString& name : QDir(platform::hostPathOf(store)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (holdsDriveLevels(store + u'\\' + name))
-            sets << name;
-    if (sets.size() == 1)
-        return store + u'\\' + sets.first();
-    error = sets.isEmpty()
-                ? QCoreApplication::translate("Cli", "Keine Datensicherung in %1 (kein Laufwerksordner wie C$)")
-                      .arg(platform::hostPathOf(store))
-                : QCoreApplication::translate("Cli", "%1 enthält mehrere Sicherungen; eine davon einhängen: %2")
-                      .arg(platform::hostPathOf(store), sets.join(QStringLiteral(", ")));
-    return std::nullopt;
-}
-
-}  // namespace
-
 int runMount(QStringList arguments)
 {
     QString error;
@@ -93,7 +57,7 @@ int runMount(QStringList arguments)
     }
     const std::optional<QString> store = storeStartOf(arguments.size() == 2 ? arguments.first() : QString(), setFile, error);
     const std::optional<QString> key = store ? keyFromOptions(keyFile, setFile, error) : std::nullopt;
-    const std::optional<QString> setFolder = key ? setFolderOf(*store, error) : std::nullopt;
+    const std::optional<QString> setFolder = key ? mount::storeSetFolder(*store, error) : std::nullopt;
     if (!setFolder) {
         printError(error);
         return kFailed;

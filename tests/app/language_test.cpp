@@ -51,9 +51,9 @@ TEST_F(EnglishWindowTest, TitleMenusPagesAndMessagesAreEnglish)
     EXPECT_EQ(w.Label5->text(), "Backup settings");
     EXPECT_EQ(w.Datei1->title(), "&File");
     QStringList actions;
-    for (const QAction* action : {w.ffnen1, w.Laufwerke1, w.Shutdownundbeenden1, w.Aktionabbrechen1})
+    for (const QAction* action : {w.ffnen1, w.SicherungalsOrdnerffnen1, w.Laufwerke1, w.Shutdownundbeenden1, w.Aktionabbrechen1})
         actions << action->text();
-    EXPECT_EQ(actions, (QStringList{"&Open…", "&Drives…", "&Quit", "&Cancel action"}));
+    EXPECT_EQ(actions, (QStringList{"&Open…", "Open backup as &folder", "&Drives…", "&Quit", "&Cancel action"}));
     QStringList pages;
     QStringList titles;
     for (int i = 0; i < w.ftp->count(); ++i) {

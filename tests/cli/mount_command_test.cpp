@@ -2,6 +2,7 @@
 #include "config/initexts.h"
 #include "engine/keycipher.h"
 #include "fixtures/cli.h"
+#include "fixtures/mountinfo.h"
 #include "fixtures/sandbox.h"
 #include "fixtures/storewriter.h"
 #include "platform/files.h"
@@ -26,15 +27,6 @@ const QString kSet = "D:\\Store\\Set1";
 const QString kDocs = kSet + "\\C$\\Docs";
 
 QDateTime at(int day) { return QDateTime(QDate(2018, 4, day), QTime(10, 0, 2)); }
-
-bool isMounted(const QString& folder)
-{
-    QFile table("/proc/self/mountinfo");
-    if (!table.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray needle = ' ' + QFile::encodeName(folder) + ' ';
-    return table.readAll().contains(needle);
-}
 
 // quorbin-restore mount running in the foreground, as a user starts it in a terminal.
 class Mount {

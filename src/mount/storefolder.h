@@ -1,0 +1,13 @@
+#pragma once
+// Which folder of a store the mount shows: the one holding the drive and server levels.
+#include <QString>
+
+#include <optional>
+
+namespace quorbin::mount {
+
+// The store folder itself, the one above it when it lies below a drive level, or its one
+// backup set below it. Nothing, with the reason in `error`, when it holds none or several.
+std::optional<QString> storeSetFolder(const QString& store, QString& error);
+
+}  // namespace quorbin::mount

@@ -1,9 +1,11 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/mountserve.h"
 #include "cli/signalstop.h"
 #include "cli/terminalprogress.h"
 #include "cli/treeoptions.h"
 #include "cli/verifycommand.h"
+#include "mount/storefolder.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "remote/certificatestore.h"
@@ -27,6 +29,8 @@ const char* const kFtpHelp = QT_TRANSLATE_NOOP(
     "                    [--rule original|before|newest] [--before DATUM] [--ask] [--dry-run]\n"
     "                    [--jobs N] [--force]\n"
     "quorbin-restore ftp --set SET-DATEI [Verbindungsoptionen] verify FERNVERZ [--all-versions] [--jobs N]\n"
+    "quorbin-restore ftp --set SET-DATEI [Verbindungsoptionen] mount EINHÄNGEPUNKT [--background]\n"
+    "                    [--cache MIB]\n"
     "Verbindungsoptionen: [--no-tls | --require-tls] [--dirservice | --no-dirservice]\n"
     "                     [--trust-certificate SHA256]\n"
     "\n"
@@ -78,9 +82,21 @@ const char* const kFtpHelp = QT_TRANSLATE_NOOP(
     "die Anzahl solcher Dateien geht auf stderr.\n"
     "verify liest jede gesicherte Datei unter FERNVERZ (oder nur die neueste Version) durch den\n"
     "Decoder ins Leere, wie `verify` es tut; nichts wird auf die Platte geschrieben.\n"
+    "mount hängt den Spiegel wie `mount` die Datensicherung unter dem leeren Ordner EINHÄNGEPUNKT\n"
+    "ein, nur lesbar, mit denselben Ansichten newest/, by-date/ und versions/. Jeder Ordner wird\n"
+    "beim ersten Blick darauf vom Server gelesen und behalten, solange die Einhängung besteht.\n"
+    "Eine Datei wird beim ersten Öffnen einmal in einen Zwischenspeicher im eigenen temporären\n"
+    "Ordner geladen und lässt sich schon lesen, während sie noch ankommt; ihre Größe zeigt sie\n"
+    "erst danach (bis dahin 0), so dass `ls -l` nichts lädt. Der Zwischenspeicher fasst MIB\n"
+    "MiB (--cache, sonst ZWISCHENSPEICHER in quorbin.ini, Vorgabe 2048); die am längsten nicht\n"
+    "genutzten Dateien machen zuerst Platz, nie eine offene oder noch ladende. Er wird beim\n"
+    "Aushängen gelöscht. Eine Datei, die nicht geladen werden kann, beschädigt ist oder nicht\n"
+    "zum Schlüssel passt, scheitert mit einem Ein-/Ausgabefehler und einer Zeile auf stderr, die\n"
+    "Ursache und Pfad auf dem Server nennt. Läuft, bis Strg-C, SIGTERM oder\n"
+    "'fusermount3 -u EINHÄNGEPUNKT' die Einhängung beendet.\n"
     "\n"
-    "Rückgabewert: 0 erledigt, 1 gescheitert (Grund auf stderr; dir und verify: eine Datei nicht\n"
-    "wiederhergestellt oder fehlerhaft), 2 Aufruffehler.\n");
+    "Rückgabewert: 0 erledigt (mount: ausgehängt), 1 gescheitert (Grund auf stderr; dir und\n"
+    "verify: eine Datei nicht wiederhergestellt oder fehlerhaft), 2 Aufruffehler.\n");
 
 namespace {
 
@@ -324,6 +340,49 @@ int verifyTree(const FtpSettings& settings, const BackupSet& set, QStringList ar
                                      jobs > 0 ? jobs : kRemoteWorkers, store});
 }
 
+int mountMirror(const FtpSettings& settings, const BackupSet& set, qint64 cacheMiB, QStringList arguments)
+{
+    QString error;
+    const bool background = takeFlag(arguments, QStringLiteral("--background"));
+    const auto cacheText = takeOption(arguments, QStringLiteral("--cache"), error);
+    if (cacheText && error.isEmpty()) {
+        bool valid = false;
+        cacheMiB = cacheText->toLongLong(&valid);
+        if (!valid || cacheMiB < 1)
+            error = QCoreApplication::translate("Cli", "--cache braucht eine Zahl von MiB ab 1: %1").arg(*cacheText);
+    }
+    if (!error.isEmpty() || arguments.size() != 1) {
+        printError(error.isEmpty() ? helpText(kFtpHelp) : error);
+        return kUsage;
+    }
+    const std::optional<QString> mountPoint = mountPointArgument(arguments.first());
+    if (!mountPoint)
+        return kUsage;
+    // Before the connection: without FUSE it would be made for nothing.
+    if (QString missing; !mount::fuseAvailable(missing)) {
+        printError(describe(JobResult::failure(ErrorKind::Refused, missing, *mountPoint)));
+        return kFailed;
+    }
+    const std::shared_ptr<RemoteStore> store = openStore(settings, set, false);
+    if (!store)
+        return kFailed;
+    const QString root = store->storePathOf(QString());
+    const QString shown = settings.host + u':' + store->nameOf(root);
+    const std::optional<QString> setFolder = mount::storeSetFolder(root, error, *store, shown);
+    if (!setFolder) {
+        printError(error);
+        return kFailed;
+    }
+    mount::MountRequest request;
+    request.setFolder = *setFolder;
+    request.key = set.SCHLUESSEL;
+    request.name = QStringLiteral("quorbin:") + settings.host + u':' + platform::namePart(*setFolder);
+    request.background = background;
+    request.store = store;
+    request.cacheBytes = cacheMiB << 20;
+    return serveMountAt(std::move(request), *mountPoint, shown);
+}
+
 }  // namespace
 
 int runFtp(QStringList arguments)
@@ -340,7 +399,7 @@ int runFtp(QStringList arguments)
     const QString action = arguments.value(0);
     const bool usable = error.isEmpty() && setFile && !(service && noService) && !(noTls && requireTls) &&
                         ((action == u"ls" && arguments.size() <= 2) || (action == u"get" && arguments.size() == 3) ||
-                         action == u"dir" || action == u"verify");
+                         action == u"dir" || action == u"verify" || action == u"mount");
     if (!usable) {
         printError(error.isEmpty() ? helpText(kFtpHelp) : error);
         return kUsage;
@@ -350,7 +409,8 @@ int runFtp(QStringList arguments)
         printError(error);
         return kFailed;
     }
-    FtpSettings settings = FtpSettingsFromSet(*set, ReadProgramSettings(QStringLiteral("quorbin.ini")));
+    const ProgramSettings program = ReadProgramSettings(QStringLiteral("quorbin.ini"));
+    FtpSettings settings = FtpSettingsFromSet(*set, program);
     // The command line's word goes before quorbin.ini's, also before its NURSSL.
     if (noTls) {
         settings.tls = false;
@@ -367,6 +427,8 @@ int runFtp(QStringList arguments)
         return restoreTree(settings, *set, arguments.mid(1));
     if (action == u"verify")
         return verifyTree(settings, *set, arguments.mid(1));
+    if (action == u"mount")
+        return mountMirror(settings, *set, MountCacheMiB(program), arguments.mid(1));
 
     FtpSession session;
     if (!openSession(session, settings, error)) {

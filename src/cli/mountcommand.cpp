@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/mountserve.h"
 #include "cli/signalstop.h"
 #include "cli/storedfilelines.h"
 #include "mount/fusemount.h"
@@ -50,11 +51,9 @@ int runMount(QStringList arguments)
         printError(error.isEmpty() ? helpText(kMountHelp) : error);
         return kUsage;
     }
-    const QString mountPoint = QDir(arguments.last()).absolutePath();
-    if (!QFileInfo(mountPoint).isDir()) {
-        printError(QCoreApplication::translate("Cli", "Einhängepunkt ist kein Ordner: %1").arg(mountPoint));
+    const std::optional<QString> mountPoint = mountPointArgument(arguments.last());
+    if (!mountPoint)
         return kUsage;
-    }
     const std::optional<QString> store = storeStartOf(arguments.size() == 2 ? arguments.first() : QString(), setFile, error);
     const std::optional<QString> key = store ? keyFromOptions(keyFile, setFile, error) : std::nullopt;
     const std::optional<QString> setFolder = key ? mount::storeSetFolder(*store, error) : std::nullopt;
@@ -65,15 +64,29 @@ int runMount(QStringList arguments)
     mount::MountRequest request;
     request.setFolder = *setFolder;
     request.key = *key;
-    request.mountPoint = mountPoint;
     request.name = QStringLiteral("quorbin:") + platform::namePart(*setFolder);
     request.background = background;
-    request.mounted = [&] {
+    return serveMountAt(std::move(request), *mountPoint, platform::hostPathOf(*setFolder));
+}
+
+std::optional<QString> mountPointArgument(const QString& argument)
+{
+    const QString mountPoint = QDir(argument).absolutePath();
+    if (QFileInfo(mountPoint).isDir())
+        return mountPoint;
+    printError(QCoreApplication::translate("Cli", "Einhängepunkt ist kein Ordner: %1").arg(mountPoint));
+    return std::nullopt;
+}
+
+int serveMountAt(mount::MountRequest request, const QString& mountPoint, const QString& shown)
+{
+    request.mountPoint = mountPoint;
+    const bool background = request.background;
+    request.mounted = [background, shown, mountPoint] {
         if (background)
             stopOnSignals();  // the process that serves is a new one: its signals need a watcher again
         else
-            printError(QCoreApplication::translate("Cli", "eingehängt: %1 unter %2 (Strg-C hängt aus)")
-                           .arg(platform::hostPathOf(*setFolder), mountPoint));
+            printError(QCoreApplication::translate("Cli", "eingehängt: %1 unter %2 (Strg-C hängt aus)").arg(shown, mountPoint));
     };
     request.failed = [](const JobResult& why) { printError(describe(why)); };
     const JobResult result = mount::serveMount(request, signalStopToken());

@@ -38,6 +38,7 @@ const Field<ProgramSettings> kProgramSettingsFields[] = {
     {u"MF", u"MITVZ", &ProgramSettings::MITVZ},
     {u"MF", u"NURSSL", &ProgramSettings::NURSSL},
     {u"MF", u"STILLSTAND", &ProgramSettings::STILLSTAND},
+    {u"MF", u"ZWISCHENSPEICHER", &ProgramSettings::ZWISCHENSPEICHER},
 };
 
 template <typename Record, size_t N>

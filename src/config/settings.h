@@ -36,6 +36,9 @@ struct ProgramSettings {
     // MF/STILLSTAND: seconds without a byte from the FTP server after which a tree from the
     // mirror stops; empty or no number: 180.
     QString STILLSTAND;
+    // MF/ZWISCHENSPEICHER: MiB of downloaded files that a mount of the FTP mirror keeps; empty
+    // or no number: 2048.
+    QString ZWISCHENSPEICHER;
 };
 
 // Both never fail: whatever cannot be read takes its default. A bare file name is looked up

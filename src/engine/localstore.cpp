@@ -5,6 +5,7 @@
 #include "platform/winpath.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace quorbin {
 namespace {
@@ -45,6 +46,28 @@ public:
     {
         return CopyUnchanged(source, target, context);
     }
+
+    JobResult download(const QString& path, const Receiver& receive, std::stop_token stop) override
+    {
+        QFile file(platform::hostPathOf(path));
+        const auto unreadable = [&] {
+            return JobResult::failure(ErrorKind::SourceUnreadable, file.errorString(), file.fileName());
+        };
+        if (!file.open(QIODevice::ReadOnly))
+            return unreadable();
+        QByteArray buffer(qint64(1) << 20, Qt::Uninitialized);
+        for (;;) {
+            const qint64 n = file.read(buffer.data(), buffer.size());
+            if (n < 0)
+                return unreadable();
+            if (n == 0)
+                return JobResult::success();
+            if (stop.stop_requested() || !receive(buffer.constData(), n))
+                return JobResult::cancelled();
+        }
+    }
+
+    QString nameOf(const QString& path) override { return platform::hostPathOf(path); }
 };
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <stop_token>
 
 namespace quorbin {
 
@@ -40,6 +42,12 @@ public:
     virtual JobResult verify(const QString& versionPath, const QString& key, const JobContext& context) = 0;
     // A plain entry (no container) copied to the target with its last-write time, folders made.
     virtual JobResult copyPlain(const QString& source, const QString& target, const JobContext& context) = 0;
+    // A stored file's bytes as they are, handed to `receive` in order as they come; false from
+    // it ends the transfer (a failure then). Fails with the cause, naming the file as `nameOf`.
+    using Receiver = std::function<bool(const char* data, qint64 size)>;
+    virtual JobResult download(const QString& path, const Receiver& receive, std::stop_token stop) = 0;
+    // How messages name a stored file: where it really is.
+    virtual QString nameOf(const QString& path) = 0;
     // The last-write time (seconds since the epoch) of a file whose listing gave the day only,
     // asked of the store itself; nothing when it cannot tell.
     virtual std::optional<qint64> exactTime(const QString& /*path*/) { return std::nullopt; }

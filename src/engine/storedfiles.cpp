@@ -51,11 +51,13 @@ void addVersions(StoredFileVersions& file, const QString& directory, const Versi
         file.versions = *candidates;
 }
 
-void addPlainVersion(StoredFileVersions& file, const QString& path, const platform::DirEntry& entry)
+void addPlainVersion(StoredFileVersions& file, const QString& path, const platform::DirEntry& entry, bool local)
 {
-    const auto time = entry.lastWriteSeconds ? platform::storeTime(*entry.lastWriteSeconds) : platform::lastWriteTime(path);
+    const auto time = entry.lastWriteSeconds ? platform::storeTime(*entry.lastWriteSeconds)
+                      : local              ? platform::lastWriteTime(path)
+                                           : std::nullopt;
     if (time)
-        file.versions << VersionCandidate{*time, path, entry.size >= 0 ? entry.size : platform::fileSize(path)};
+        file.versions << VersionCandidate{*time, path, entry.size >= 0 || !local ? entry.size : platform::fileSize(path)};
     else
         file.unreadableVersion = path;
 }
@@ -199,10 +201,13 @@ bool StoredFileVersions::hasFirstVersion() const
 }
 
 JobResult VisitStoreFolder(const QString& directory, const std::function<bool(const StoredFileVersions&)>& wanted,
-                           const std::function<void(StoredFileVersions&)>& visit, QStringList* folders)
+                           const std::function<void(StoredFileVersions&)>& visit, QStringList* folders,
+                           StoreAccess& store)
 {
+    // What the listing leaves out is looked up on this disk only where the store lies there.
+    const bool local = &store == &localStore();
     platform::FolderListing listing;
-    JobResult result = localStore().listCompact(directory, listing);
+    JobResult result = store.listCompact(directory, listing);
     const VersionIndex index(std::move(listing));
     const platform::FolderListing& entries = index.listing();
     const OriginalOrder order(directory, entries);
@@ -214,7 +219,7 @@ JobResult VisitStoreFolder(const QString& directory, const std::function<bool(co
                 *folders << entries.name(i);
         } else if (!VersionIndex::isVersionName(entries.nameBytes(i))) {
             const platform::DirEntry entry = entries.at(i);
-            if (!entry.symlink || !platform::directoryExists(entryPath(directory, entry.name)))  // never follow a linked directory
+            if (!entry.symlink || !local || !platform::directoryExists(entryPath(directory, entry.name)))  // never follow a linked directory
                 files.push_back(order.file(i));
         }
     }
@@ -235,7 +240,7 @@ JobResult VisitStoreFolder(const QString& directory, const std::function<bool(co
         const QString name = entries.name(position);
         StoredFileVersions file = named(position);
         if (file.plain)
-            addPlainVersion(file, entryPath(directory, name), entries.at(position));
+            addPlainVersion(file, entryPath(directory, name), entries.at(position), local);
         else
             addVersions(file, directory, index);
         visit(file);

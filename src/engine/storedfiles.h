@@ -1,6 +1,7 @@
 #pragma once
 // The store's files by the names they had on the user's machine: a folder's versions taken
 // together as one file each, and a search of the store by original name or path.
+#include "engine/storeaccess.h"
 #include "engine/versions.h"
 #include "platform/job.h"
 
@@ -39,9 +40,11 @@ StoreFolder ReadStoreFolder(const QString& directory);
 // The same one file at a time, by original name (case-blind): each file's versions are put
 // together only when `wanted` (when given) takes the file by its names, so that a folder of a
 // million files is never held as a million records. The subfolders' names go to `folders`
-// when given. The result tells why the folder could not be read (wholly or in part).
+// when given. The result tells why the folder could not be read (wholly or in part). The folder
+// is listed through `store`; a version whose listing gave its day only has that day's start.
 JobResult VisitStoreFolder(const QString& directory, const std::function<bool(const StoredFileVersions&)>& wanted,
-                           const std::function<void(StoredFileVersions&)>& visit, QStringList* folders = nullptr);
+                           const std::function<void(StoredFileVersions&)>& visit, QStringList* folders = nullptr,
+                           StoreAccess& store = localStore());
 
 // Whether the file's original name matches the wildcard pattern ("*", "?", case-blind); a
 // pattern with "\" is matched against the whole original path. The marks "¯" count as the

@@ -1,75 +1,28 @@
 #include "mount/expandedfiles.h"
 
 #include "engine/containerreader.h"
-#include "platform/files.h"
-#include "platform/hostnames.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace quorbin::mount {
-namespace {
-
-// A stored file opened for reads at any place; -1 with the cause when it cannot be.
-class StoredBytes {
-public:
-    explicit StoredBytes(const QString& path)
-        : host_(platform::hostPathOf(path)), fd_(::open(platform::hostBytes(host_).constData(), O_RDONLY | O_CLOEXEC))
-    {
-        if (fd_ < 0)
-            error_ = errno;
-    }
-    ~StoredBytes()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    StoredBytes(const StoredBytes&) = delete;
-    StoredBytes& operator=(const StoredBytes&) = delete;
-
-    qint64 read(qint64 offset, unsigned char* data, qint64 size, JobResult& failure)
-    {
-        ssize_t n = -1;
-        if (fd_ >= 0) {
-            do
-                n = ::pread(fd_, data, size_t(size), offset);
-            while (n < 0 && errno == EINTR);
-            if (n < 0)
-                error_ = errno;
-        }
-        if (n < 0)
-            failure = JobResult::failure(ErrorKind::SourceUnreadable, platform::systemReason(error_), host_);
-        return n;
-    }
-    const QString& hostPath() const { return host_; }
-
-private:
-    QString host_;
-    int fd_;
-    int error_ = 0;
-};
-
-}  // namespace
 
 struct ExpandedFiles::Reader {
     std::mutex lock;
-    StoredBytes stored;
+    std::shared_ptr<StoredBytes> stored;
     ContainerReader container;
 
-    Reader(const QString& path, const QString& key)
-        : stored(path),
+    Reader(std::shared_ptr<StoredBytes> bytes, const QString& key)
+        : stored(std::move(bytes)),
           container([this](qint64 offset, unsigned char* data, qint64 size,
-                           JobResult& failure) { return stored.read(offset, data, size, failure); },
-                    key, stored.hostPath())
+                           JobResult& failure) { return stored->read(offset, data, size, failure); },
+                    key, stored->name())
     {
     }
 };
 
-ExpandedFiles::ExpandedFiles(const QString& key, std::function<void(const JobResult&)> failed)
-    : key_(key), failed_(std::move(failed))
+ExpandedFiles::ExpandedFiles(StoredFiles& stored, const QString& key, std::function<void(const JobResult&)> failed)
+    : stored_(stored), key_(key), failed_(std::move(failed))
 {
 }
 
@@ -85,7 +38,7 @@ std::shared_ptr<ExpandedFiles::Reader> ExpandedFiles::reader(const QString& path
             return readers_.front().second;
         }
     }
-    readers_.emplace_front(path, std::make_shared<Reader>(path, key_));
+    readers_.emplace_front(path, std::make_shared<Reader>(stored_.open(path), key_));
     if (readers_.size() > size_t(kReadersKept))
         readers_.pop_back();  // its reads still hold it while they last
     return readers_.front().second;
@@ -122,6 +75,14 @@ void ExpandedFiles::keepSmall(const QString& path, QByteArray bytes)
     }
 }
 
+std::optional<qint64> ExpandedFiles::knownSize(const QString& path, const MountVersion& version) const
+{
+    const auto known = sizes_.constFind(qHash(path));
+    if (known != sizes_.cend() && known->storedSize == version.storedSize && known->time == version.time)
+        return known->size;
+    return std::nullopt;
+}
+
 JobResult ExpandedFiles::size(const QString& path, const MountVersion& version, bool plain, qint64& size)
 {
     if (plain) {
@@ -130,9 +91,8 @@ JobResult ExpandedFiles::size(const QString& path, const MountVersion& version, 
     }
     {
         const std::lock_guard hold(lock_);
-        if (const auto known = sizes_.constFind(qHash(path));
-            known != sizes_.cend() && known->storedSize == version.storedSize && known->time == version.time) {
-            size = known->size;
+        if (const std::optional<qint64> known = knownSize(path, version)) {
+            size = *known;
             return JobResult::success();
         }
         if (const auto failed = failures_.constFind(path); failed != failures_.cend())
@@ -155,13 +115,28 @@ JobResult ExpandedFiles::size(const QString& path, const MountVersion& version, 
     return JobResult::success();
 }
 
+JobResult ExpandedFiles::sizeAtHand(const QString& path, const MountVersion& version, bool plain,
+                                     std::optional<qint64>& size)
+{
+    size.reset();
+    if (!plain && !stored_.atHand(path)) {
+        const std::lock_guard hold(lock_);
+        size = knownSize(path, version);
+        return failures_.value(path);
+    }
+    qint64 whole = 0;
+    JobResult result = this->size(path, version, plain, whole);
+    if (result.ok())
+        size = whole;
+    return result;
+}
+
 JobResult ExpandedFiles::read(const QString& path, bool plain, qint64 offset, char* out, qint64 size, qint64& got)
 {
     got = 0;
     if (plain) {
-        StoredBytes stored(path);
         JobResult failure;
-        const qint64 n = stored.read(offset, reinterpret_cast<unsigned char*>(out), size, failure);
+        const qint64 n = stored_.open(path)->read(offset, reinterpret_cast<unsigned char*>(out), size, failure);
         if (n < 0)
             return remember(path, failure);
         got = n;

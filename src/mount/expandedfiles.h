@@ -4,6 +4,7 @@
 // Small files are kept whole in a bounded cache; larger ones are read through a ContainerReader
 // each, kept for a while with their checkpoints, so that a second read near a large file's end
 // does not inflate it from the start. A container that fails is remembered with its cause.
+#include "mount/storedbytes.h"
 #include "mount/storetree.h"
 #include "platform/job.h"
 
@@ -15,6 +16,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace quorbin {
 class ContainerReader;
@@ -25,7 +27,7 @@ namespace quorbin::mount {
 class ExpandedFiles {
 public:
     // `failed` is told once of every container that cannot be read, with its cause.
-    ExpandedFiles(const QString& key, std::function<void(const JobResult&)> failed);
+    ExpandedFiles(StoredFiles& stored, const QString& key, std::function<void(const JobResult&)> failed);
     ~ExpandedFiles();
 
     static constexpr qint64 kSmallFile = qint64(1) << 20;   // below this, kept whole
@@ -34,6 +36,8 @@ public:
 
     // The restored size of the version stored at `path` (a plain entry is its stored size).
     JobResult size(const QString& path, const MountVersion& version, bool plain, qint64& size);
+    // The same where it is known or the stored file is at hand; nothing, and no wait, otherwise.
+    JobResult sizeAtHand(const QString& path, const MountVersion& version, bool plain, std::optional<qint64>& size);
     // Up to `size` restored bytes from `offset`; `got` is short only at the end.
     JobResult read(const QString& path, bool plain, qint64 offset, char* out, qint64 size, qint64& got);
 
@@ -41,8 +45,10 @@ private:
     struct Reader;
     std::shared_ptr<Reader> reader(const QString& path);
     JobResult remember(const QString& path, const JobResult& result);
+    std::optional<qint64> knownSize(const QString& path, const MountVersion& version) const;  // lock held
     void keepSmall(const QString& path, QByteArray bytes);
 
+    StoredFiles& stored_;
     const QString key_;
     const std::function<void(const JobResult&)> failed_;
     std::mutex lock_;

@@ -1,5 +1,6 @@
 #include "mount/fusemount.h"
 
+#include "mount/downloadcache.h"
 #include "mount/expandedfiles.h"
 #include "mount/mountlayout.h"
 #include "mount/storetree.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -30,14 +32,27 @@ namespace {
 // Versions do not change while the store is mounted: the kernel may keep what it learnt.
 constexpr double kKeepSeconds = 3600;
 
+// Of a store elsewhere, a file's size is known only once it was downloaded: the kernel asks
+// again soon, rather than keep a size that was not yet known.
+constexpr double kKeepUnknownSeconds = 1;
+
 struct Mounted {
+    std::unique_ptr<DownloadCache> cache;  // for a store elsewhere
     StoreTree tree;
     MountLayout layout;
+    StoredFiles& stored;
     ExpandedFiles files;
     uid_t uid = getuid();
     gid_t gid = getgid();
 
-    Mounted(const MountRequest& request) : tree(request.setFolder), layout(tree), files(request.key, request.failed) {}
+    Mounted(const MountRequest& request, std::stop_token stop)
+        : cache(request.store ? std::make_unique<DownloadCache>(*request.store, request.cacheBytes, std::move(stop))
+                              : nullptr),
+          tree(request.setFolder, request.store ? *request.store : localStore(), request.store != nullptr),
+          layout(tree), stored(cache ? static_cast<StoredFiles&>(*cache) : localFiles()),
+          files(stored, request.key, request.failed)
+    {
+    }
 };
 
 Mounted& mounted() { return *static_cast<Mounted*>(fuse_get_context()->private_data); }
@@ -64,7 +79,7 @@ void fillStat(const Mounted& m, const MountNode& node, qint64 size, struct stat*
 void* init(fuse_conn_info* connection, fuse_config* config)
 {
     config->use_ino = 0;
-    config->attr_timeout = kKeepSeconds;
+    config->attr_timeout = mounted().cache ? kKeepUnknownSeconds : kKeepSeconds;
     config->entry_timeout = kKeepSeconds;
     config->negative_timeout = kKeepSeconds;
     config->kernel_cache = 1;
@@ -79,11 +94,12 @@ int getattr(const char* path, struct stat* st, fuse_file_info*)
     const MountNode node = m.layout.resolve(pathOf(path));
     if (node.kind == MountNode::None)
         return node.why.ok() ? -ENOENT : -EIO;
-    qint64 size = 0;
-    // A file that cannot be read is still shown; opening it tells why not.
-    if (node.kind == MountNode::File && !m.files.size(node.path, node.version, node.plain, size).ok())
-        size = 0;
-    fillStat(m, node, size, st);
+    // A file that cannot be read is still shown; opening it tells why not. One whose size is
+    // not known without a download shows none until it was opened.
+    std::optional<qint64> size;
+    if (node.kind == MountNode::File && !m.files.sizeAtHand(node.path, node.version, node.plain, size).ok())
+        size.reset();
+    fillStat(m, node, size.value_or(0), st);
     return 0;
 }
 
@@ -114,10 +130,30 @@ int open(const char* path, fuse_file_info* info)
     const MountNode node = m.layout.resolve(pathOf(path));
     if (node.kind != MountNode::File)
         return node.kind == MountNode::Folder ? -EISDIR : -ENOENT;
-    qint64 size = 0;
-    if (!m.files.size(node.path, node.version, node.plain, size).ok())
+    // An open file of a cache stays in it.
+    std::shared_ptr<void> kept = m.stored.hold(node.path);
+    auto held = kept ? std::make_unique<std::shared_ptr<void>>(std::move(kept)) : nullptr;
+    std::optional<qint64> size;
+    if (!m.files.sizeAtHand(node.path, node.version, node.plain, size).ok())
         return -EIO;
-    info->keep_cache = 1;
+    if (size) {
+        info->keep_cache = 1;
+    } else {
+        // Still downloading: the first bytes tell a wrong key or a failed transfer now, and the
+        // reads go past the size shown until the whole file is known.
+        char first = 0;
+        qint64 got = 0;
+        if (!m.files.read(node.path, node.plain, 0, &first, 1, got).ok())
+            return -EIO;
+        info->direct_io = 1;
+    }
+    info->fh = reinterpret_cast<std::uintptr_t>(held.release());
+    return 0;
+}
+
+int release(const char*, fuse_file_info* info)
+{
+    delete reinterpret_cast<std::shared_ptr<void>*>(info->fh);  // NOLINT(performance-no-int-to-ptr)
     return 0;
 }
 
@@ -152,6 +188,7 @@ fuse_operations operations()
     ops.getattr = getattr;
     ops.readdir = readdir;
     ops.open = open;
+    ops.release = release;
     ops.read = read;
     ops.statfs = statfs;
     // Every change is refused, whatever the kernel lets through.
@@ -218,7 +255,9 @@ JobResult serveMount(const MountRequest& request, std::stop_token stop)
     QString missing;
     if (!fuseAvailable(missing))
         return mountFailure(missing, request.mountPoint);
-    Mounted state(request);
+    Mounted state(request, stop);
+    if (QString why; state.cache && !state.cache->ready(why))
+        return mountFailure(why, request.mountPoint);
     const fuse_operations ops = operations();
     const QByteArray options = "ro,default_permissions,fsname=" + request.name.toUtf8().replace(',', '_') +
                                ",subtype=quorbin";

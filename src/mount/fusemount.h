@@ -1,11 +1,13 @@
 #pragma once
 // The store as a read-only file system of the mounting user, through FUSE 3: mounts, serves
 // until it is unmounted (fusermount3 -u) or stopped, and unmounts on the way out.
+#include "engine/storeaccess.h"
 #include "platform/job.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <stop_token>
 
 namespace quorbin::mount {
@@ -16,6 +18,11 @@ struct MountRequest {
     QString mountPoint;  // host path, an existing empty folder
     QString name;        // shown as the file system's source (mount, df)
     bool background = false;
+    // Where the store is: null for this machine's disks. A store elsewhere is listed one folder
+    // at a time as it is looked at, and each file is downloaded once into a cache folder of
+    // at most `cacheBytes`, which goes with the mount.
+    std::shared_ptr<StoreAccess> store;
+    qint64 cacheBytes = 0;
     // Once the mount is up (in the background: in the process that goes on serving).
     std::function<void()> mounted;
     // One line for each container that cannot be read, with its cause and path.

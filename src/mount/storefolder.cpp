@@ -4,17 +4,28 @@
 #include "platform/files.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <algorithm>
 
 namespace quorbin::mount {
 namespace {
 
-// A folder holds the drive and server levels when one of its folders is one ("C$", "$$nas").
-bool holdsDriveLevels(const QString& directory)
+QStringList foldersOf(StoreAccess& access, const QString& directory)
 {
-    const QStringList folders = QDir(platform::hostPathOf(directory)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QList<platform::DirEntry> entries;
+    access.list(directory, entries);
+    QStringList folders;
+    for (const platform::DirEntry& entry : entries)
+        if (entry.directory)
+            folders << entry.name;
+    folders.sort(Qt::CaseInsensitive);
+    return folders;
+}
+
+// A folder holds the drive and server levels when one of its folders is one ("C$", "$$nas").
+bool holdsDriveLevels(StoreAccess& access, const QString& directory)
+{
+    const QStringList folders = foldersOf(access, directory);
     return std::any_of(folders.cbegin(), folders.cend(), [](const QString& name) {
         return (name.size() == 2 && name.at(0).isLetter() && name.at(1) == u'$') || name.startsWith(QStringLiteral("$$"));
     });
@@ -22,24 +33,24 @@ bool holdsDriveLevels(const QString& directory)
 
 }  // namespace
 
-std::optional<QString> storeSetFolder(const QString& store, QString& error)
+std::optional<QString> storeSetFolder(const QString& store, QString& error, StoreAccess& access, const QString& shown)
 {
     const QString above = StoreSetFolder(store);
     if (above != store)
         return above;
-    if (holdsDriveLevels(store))
+    if (holdsDriveLevels(access, store))
         return store;
     QStringList sets;
-    for (const QString& name : QDir(platform::hostPathOf(store)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (holdsDriveLevels(store + u'\\' + name))
+    for (const QString& name : foldersOf(access, store))
+        if (holdsDriveLevels(access, store + u'\\' + name))
             sets << name;
     if (sets.size() == 1)
         return store + u'\\' + sets.first();
+    const QString named = shown.isEmpty() ? platform::hostPathOf(store) : shown;
     error = sets.isEmpty()
-                ? QCoreApplication::translate("Mount", "Keine Datensicherung in %1 (kein Laufwerksordner wie C$)")
-                      .arg(platform::hostPathOf(store))
+                ? QCoreApplication::translate("Mount", "Keine Datensicherung in %1 (kein Laufwerksordner wie C$)").arg(named)
                 : QCoreApplication::translate("Mount", "%1 enthält mehrere Sicherungen; eine davon einhängen: %2")
-                      .arg(platform::hostPathOf(store), sets.join(QStringLiteral(", ")));
+                      .arg(named, sets.join(QStringLiteral(", ")));
     return std::nullopt;
 }
 

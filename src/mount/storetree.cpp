@@ -63,6 +63,30 @@ void sortByName(std::vector<T>& items)
 
 }  // namespace
 
+// A listing that gives the day only (an FTP server's LIST line of an older file) cannot order
+// two versions of one day: those ask the store for their exact times, and the rest keep the
+// day's start, which puts them on the right day.
+void StoreTree::exactWhereDaysTie(QList<VersionCandidate>& versions)
+{
+    bool tied = false;
+    for (qsizetype i = 1; i < versions.size(); ++i)
+        tied = tied || ((versions[i].dayOnly || versions[i - 1].dayOnly) &&
+                        versions[i].time.date() == versions[i - 1].time.date());
+    if (!tied)
+        return;
+    for (VersionCandidate& v : versions) {
+        if (!v.dayOnly)
+            continue;
+        const std::optional<qint64> seconds = store_.exactTime(v.path);
+        if (const auto time = seconds ? platform::storeTime(*seconds) : std::nullopt) {
+            v.time = *time;
+            v.dayOnly = false;
+        }
+    }
+    std::stable_sort(versions.begin(), versions.end(),
+                     [](const VersionCandidate& a, const VersionCandidate& b) { return a.time < b.time; });
+}
+
 const MountVersion* MountFile::newestUntil(qint64 limit) const
 {
     for (auto v = versions.rbegin(); v != versions.rend(); ++v)
@@ -80,7 +104,10 @@ QString MountFolder::pathOf(const MountFile& file, const MountVersion& version) 
     return below(directory, version.otherName.isEmpty() ? versionName(file, version.number) : version.otherName);
 }
 
-StoreTree::StoreTree(const QString& setFolder) : setFolder_(setFolder) {}
+StoreTree::StoreTree(const QString& setFolder, StoreAccess& store, bool keepAll)
+    : setFolder_(setFolder), store_(store), keepAll_(keepAll)
+{
+}
 
 std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
 {
@@ -89,9 +116,10 @@ std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
     QStringList folders;
     folder->listing = VisitStoreFolder(
         directory, {},
-        [&folder](StoredFileVersions& stored) {
+        [this, &folder](StoredFileVersions& stored) {
             if (stored.versions.isEmpty())
                 return;  // no version whose time can be read: nothing to show it by
+            exactWhereDaysTie(stored.versions);
             MountFile file{stored.originalName, stored.storedName, stored.plain, {}};
             file.versions.reserve(size_t(stored.versions.size()));
             for (const VersionCandidate& v : stored.versions) {
@@ -102,7 +130,7 @@ std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
             }
             folder->files.push_back(std::move(file));
         },
-        &folders);
+        &folders, store_);
     for (const QString& name : folders) {
         const QString path = below(directory, name);
         if (QString shown = shownFolderName(path); !shown.isEmpty())
@@ -132,7 +160,7 @@ std::shared_ptr<const MountFolder> StoreTree::keep(const QString& directory, std
     recent_.emplace_front(directory, folder);
     recentIndex_.insert(directory, recent_.begin());
     recentFiles_ += qint64(folder->files.size()) + 1;
-    while (recentFiles_ > kKeptFiles && recent_.size() > 1) {
+    while (!keepAll_ && recentFiles_ > kKeptFiles && recent_.size() > 1) {
         recentFiles_ -= qint64(recent_.back().second->files.size()) + 1;
         recentIndex_.remove(recent_.back().first);
         recent_.pop_back();
@@ -183,7 +211,7 @@ StoreTree::Span StoreTree::summarizeBelow(const QString& directory)
                 days_.insert(v.time.date());
             }
         },
-        &folders);
+        &folders, store_);
     for (const QString& name : folders) {
         const QString path = below(directory, name);
         if (directory != setFolder_ || !shownFolderName(path).isEmpty()) {

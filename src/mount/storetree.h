@@ -3,7 +3,10 @@
 // (drive letters and server names as the top folders, names decoded as a restore decodes
 // them), each file with all its versions. A folder is read on first look and kept while the
 // mount looks at folders nearby; the days on which versions were written, and the newest time
-// below each folder, come from one walk of the whole store, made when first asked for.
+// below each folder, come from one walk of the whole store, made when first asked for. The
+// folders are listed through a StoreAccess: the local disks, or the store's FTP mirror.
+#include "engine/storeaccess.h"
+#include "engine/versions.h"
 #include "platform/job.h"
 
 #include <QDate>
@@ -59,7 +62,9 @@ struct MountFolder {
 class StoreTree {
 public:
     // `setFolder`: the Windows path of the store folder that holds the drive and server levels.
-    explicit StoreTree(const QString& setFolder);
+    // `keepAll`: every folder read is kept for the tree's life, where reading one again costs
+    // a round trip to a server rather than a look at the disk.
+    explicit StoreTree(const QString& setFolder, StoreAccess& store = localStore(), bool keepAll = false);
 
     // The folder at `path` (shown names below the top; empty for the top, which holds the drive
     // letters and server names); null when there is none, with the reason in `why` when it could
@@ -80,12 +85,15 @@ private:
     using Kept = std::list<std::pair<QString, std::shared_ptr<const MountFolder>>>;
 
     std::shared_ptr<const MountFolder> read(const QString& directory);
+    void exactWhereDaysTie(QList<VersionCandidate>& versions);
     std::shared_ptr<const MountFolder> kept(const QString& directory);
     std::shared_ptr<const MountFolder> keep(const QString& directory, std::shared_ptr<const MountFolder> folder);
     void summarize();
     Span summarizeBelow(const QString& directory);
 
     const QString setFolder_;
+    StoreAccess& store_;
+    const bool keepAll_;
     std::mutex lock_;
     // The folders read last, the most recent first, up to a bound on the files they hold.
     Kept recent_;

@@ -28,4 +28,11 @@ int StallLimitSeconds(const ProgramSettings& program)
     return ok && seconds > 0 ? seconds : kDefaultStallLimitSeconds;
 }
 
+qint64 MountCacheMiB(const ProgramSettings& program)
+{
+    bool ok = false;
+    const qint64 mib = program.ZWISCHENSPEICHER.trimmed().toLongLong(&ok);
+    return ok && mib > 0 ? mib : kDefaultMountCacheMiB;
+}
+
 }  // namespace quorbin

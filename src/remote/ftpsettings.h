@@ -44,4 +44,8 @@ FtpSettings FtpSettingsFromSet(const BackupSet& set, const ProgramSettings& prog
 // STILLSTAND's seconds; the default for an empty text, no number or one below 1.
 int StallLimitSeconds(const ProgramSettings& program);
 
+inline constexpr qint64 kDefaultMountCacheMiB = 2048;
+// ZWISCHENSPEICHER's MiB; the default for an empty text, no number or one below 1.
+qint64 MountCacheMiB(const ProgramSettings& program);
+
 }  // namespace quorbin

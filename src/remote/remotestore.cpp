@@ -354,10 +354,9 @@ JobResult RemoteStore::fetch(const QString& storePath, const QString& key, const
     // its read size rather than the network's small chunks.
     qint64 received = 0;
     qint64 reported = 0;
-    ResumableDownload download(
-        bytes,
+    JobResult fetched = transfer(
+        storePath, bytes, context.stop,
         [&](const char* data, qint64 size) {
-            heardFromServer();
             received += size;
             if (received - reported >= kProgressStep) {
                 reported = received;
@@ -365,18 +364,7 @@ JobResult RemoteStore::fetch(const QString& storePath, const QString& key, const
             }
             return decoder ? decoder->receive(data, size) : out->write(data, size);
         },
-        listedSize);
-    JobResult fetched = attempt(storePath, context.stop, [&](FtpClient& client) -> JobResult {
-        try {
-            download.tryOn(client);
-        } catch (const FtpError&) {
-            // A wrong key, damage or a full disk is the result: no new try mends that.
-            if (download.refused())
-                return decoder ? decoder->abandon() : platform::targetNotWritable(out->errorString(), full);
-            throw;
-        }
-        return JobResult::success();
-    });
+        [&] { return decoder ? decoder->abandon() : platform::targetNotWritable(out->errorString(), full); });
     if (!fetched.ok())
         return fetched;
     context.report.progress.advanced(0, received);  // the last piece too: a summary adds them up
@@ -390,6 +378,50 @@ JobResult RemoteStore::fetch(const QString& storePath, const QString& key, const
     if (out && !out->commit())
         return platform::targetNotWritable(out->errorString(), full);
     return JobResult::success();
+}
+
+JobResult RemoteStore::transfer(const QString& storePath, const QByteArray& bytes, std::stop_token stop,
+                                const Receiver& receive, const std::function<JobResult()>& refused)
+{
+    const std::optional<Known> listed = known(storePath);
+    ResumableDownload download(
+        bytes,
+        [&](const char* data, qint64 size) {
+            heardFromServer();
+            return receive(data, size);
+        },
+        listed ? listed->size : -1);
+    return attempt(storePath, stop, [&](FtpClient& client) -> JobResult {
+        try {
+            download.tryOn(client);
+        } catch (const FtpError&) {
+            // A wrong key, damage or a full disk is the result: no new try mends that.
+            if (download.refused())
+                return refused();
+            throw;
+        }
+        return JobResult::success();
+    });
+}
+
+JobResult RemoteStore::download(const QString& storePath, const Receiver& receive, std::stop_token stop)
+{
+    const QByteArray bytes = remoteOf(storePath, stop);
+    const QString remoteText = bytes.isEmpty() ? storePath : DecodeServerText(bytes);
+    if (bytes.isEmpty())
+        return JobResult::failure(ErrorKind::SourceUnreadable,
+                                  QCoreApplication::translate("Remote", "Datei fehlt oder ist nicht lesbar"),
+                                  remoteText);
+    JobResult result = transfer(storePath, bytes, stop, receive, [] { return JobResult::cancelled(); });
+    if (!result.ok())
+        result.path = remoteText;
+    return result;
+}
+
+QString RemoteStore::nameOf(const QString& storePath)
+{
+    const QByteArray bytes = remoteOf(storePath, options_.stop);
+    return bytes.isEmpty() ? storePath : DecodeServerText(bytes);
 }
 
 JobResult RemoteStore::restore(const QString& versionPath, const QString& target, const QString& key,

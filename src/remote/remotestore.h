@@ -56,6 +56,9 @@ public:
                       const JobContext& context) override;
     JobResult verify(const QString& versionPath, const QString& key, const JobContext& context) override;
     JobResult copyPlain(const QString& source, const QString& target, const JobContext& context) override;
+    // Failures name the file by its path on the server.
+    JobResult download(const QString& storePath, const Receiver& receive, std::stop_token stop) override;
+    QString nameOf(const QString& storePath) override;
     // MDTM, moved by the clock difference as listed times are; asked once per file.
     std::optional<qint64> exactTime(const QString& storePath) override;
     bool sharesFolders() const override { return true; }
@@ -84,6 +87,10 @@ private:
     QByteArray remoteOf(const QString& storePath, std::stop_token stop);
     JobResult fetch(const QString& storePath, const QString& key, const QString& target, const JobContext& context,
                     bool decode);
+    // The file at `bytes` to `receive` over as many tries as the retries allow, each going on
+    // where the last one ended; `refused` tells the result once the receiver ended a transfer.
+    JobResult transfer(const QString& storePath, const QByteArray& bytes, std::stop_token stop,
+                       const Receiver& receive, const std::function<JobResult()>& refused);
 
     // Whether the server sent nothing on any connection for the stall limit; once so, every
     // step fails at once with that cause, and the walk runs out.

@@ -3,17 +3,16 @@
 #include "engine/keycipher.h"
 #include "fixtures/cli.h"
 #include "fixtures/mountinfo.h"
+#include "fixtures/mountprocess.h"
 #include "fixtures/sandbox.h"
 #include "fixtures/storewriter.h"
 #include "platform/files.h"
 #include "platform/winpath.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -28,48 +27,10 @@ const QString kDocs = kSet + "\\C$\\Docs";
 
 QDateTime at(int day) { return QDateTime(QDate(2018, 4, day), QTime(10, 0, 2)); }
 
-// quorbin-restore mount running in the foreground, as a user starts it in a terminal.
-class Mount {
+// quorbin-restore mount, as a user starts it in a terminal.
+class Mount : public MountProcess {
 public:
-    Mount(const QStringList& arguments, const QString& folder) : folder_(folder)
-    {
-        // The store's key, unless an option names another.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QUORBIN_KEY", "k");
-        process_.setProcessEnvironment(environment);
-        process_.start(QStringLiteral(QUORBIN_CLI), QStringList{"mount"} + arguments + QStringList{folder});
-        const QDeadlineTimer patience(20000);
-        while (!isMounted(folder) && process_.state() != QProcess::NotRunning && !patience.hasExpired())
-            QThread::msleep(10);
-    }
-    ~Mount()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            QProcess::execute("fusermount3", {"-u", "-z", folder_});
-            if (!process_.waitForFinished(10000))
-                process_.kill();
-        }
-        process_.waitForFinished();
-    }
-    bool up() const { return isMounted(folder_); }
-    QProcess& process() { return process_; }
-    QString errors()
-    {
-        while (process_.waitForReadyRead(300))
-            ;
-        errors_ += QString::fromUtf8(process_.readAllStandardError());
-        return errors_;
-    }
-    // Waits for the process to end by itself.
-    bool ends()
-    {
-        return process_.state() == QProcess::NotRunning || process_.waitForFinished(20000);
-    }
-
-private:
-    QString folder_;
-    QProcess process_;
-    QString errors_;
+    Mount(const QStringList& arguments, const QString& folder) : MountProcess(QStringList{"mount"} + arguments, folder) {}
 };
 
 class MountCommandTest : public SandboxTest {

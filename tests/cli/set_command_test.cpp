@@ -62,7 +62,8 @@ TEST_F(SetCommandTest, PrintsTheSetAndTheProgramSettingsWithTheirFilesAndSecrets
                "MF/MITSSL=true\n"
                "MF/MITVZ=true\n"
                "MF/NURSSL=false\n"
-               "MF/STILLSTAND=\n";
+               "MF/STILLSTAND=\n"
+               "MF/ZWISCHENSPEICHER=\n";
     };
     const struct {
         QStringList arguments;
@@ -101,7 +102,7 @@ TEST_F(SetCommandTest, UnreadableSetPrintsDefaultsAndFails)
     EXPECT_TRUE(r.out.startsWith("# Set-Datei: " + host("c/Sets/fehlt.set") +
                                  " (nicht gefunden, Vorgaben)\nInterval/interval=1h\nZiel/Ziel=c:\\Backups\n"))
         << qPrintable(r.out);
-    EXPECT_EQ(r.out.count('\n'), 21);
+    EXPECT_EQ(r.out.count('\n'), 22);
     EXPECT_TRUE(r.err.contains("Set-Datei nicht gefunden oder nicht lesbar: C:\\Sets\\fehlt.set")) << qPrintable(r.err);
 
     EXPECT_EQ(runCli({"set"}).exitCode, 2);

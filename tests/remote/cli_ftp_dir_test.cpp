@@ -30,13 +30,7 @@ protected:
     void serve(FtpServerKind kind, FtpServerOptions options = {}, const QString& basis = "private/")
     {
         startServer(kind, options);
-        const QStringList set{"[Ziel]", "Ziel=" + store(), "[FTP]", "ftp=1", "ftphost=127.0.0.1",
-                              "PORT=" + QString::number(server().port()), "ftpusername=user1", "ftppassw=secret",
-                              "Passive=1", "Basis=" + basis, QString::fromUtf8("[SCHLÜSSEL]"),
-                              QString::fromUtf8("SCHLÜSSEL=geheim")};
-        writeFile("C:\\Sets\\ftp.set", (set.join("\r\n") + "\r\n").toLatin1());
-        const bool tls = kind == FtpServerKind::Tls;
-        writeFile(platform::windowsDirectory() + "\\quorbin.ini", tls ? "[MF]\r\nMITSSL=1\r\n" : "[MF]\r\nMITSSL=0\r\n");
+        writeMirrorSet(store(), basis, "geheim", kind == FtpServerKind::Tls);
     }
 
     // A small tree: versions, a folder below, a plain file.

@@ -6,6 +6,7 @@
 #include "remote/ftpclient.h"
 #include "remote/ftpsettings.h"
 #include "platform/reporter.h"
+#include "platform/winpath.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -79,6 +80,18 @@ protected:
         settings.basePath = QStringLiteral("private/");
         settings.tls = tls;
         return settings;
+    }
+
+    // C:\Sets\ftp.set pointing at the test server, whose mirror below `basis` stands for the
+    // store folder `store` (Ziel); TLS as quorbin.ini says.
+    void writeMirrorSet(const QString& store, const QString& basis, const QString& key, bool tls) const
+    {
+        const QStringList set{"[Ziel]", "Ziel=" + store, "[FTP]", "ftp=1", "ftphost=127.0.0.1",
+                              "PORT=" + QString::number(server_->port()), "ftpusername=user1", "ftppassw=secret",
+                              "Passive=1", "Basis=" + basis, QString::fromUtf8("[SCHLÜSSEL]"),
+                              QString::fromUtf8("SCHLÜSSEL=") + key};
+        writeFile("C:\\Sets\\ftp.set", (set.join("\r\n") + "\r\n").toLatin1());
+        writeFile(platform::windowsDirectory() + "\\quorbin.ini", tls ? "[MF]\r\nMITSSL=1\r\n" : "[MF]\r\nMITSSL=0\r\n");
     }
 
     // A file on the server side, by its path below the served folder.

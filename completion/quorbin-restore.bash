@@ -26,7 +26,7 @@ _quorbin_restore()
         --jobs)
             COMPREPLY=($(compgen -W "1 2 4 8 16 32" -- "$cur"))
             return ;;
-        --before | --date | --trust-certificate)
+        --before | --date | --trust-certificate | --cache)
             return ;;
     esac
 
@@ -41,14 +41,14 @@ _quorbin_restore()
         find) options="--set --versions" ;;
         mount) options="--set --key-file --background" ;;
         ftp)
-            options="--set --no-tls --require-tls --dirservice --no-dirservice --trust-certificate --to --rule --before --ask --dry-run --jobs --force --all-versions"
+            options="--set --no-tls --require-tls --dirservice --no-dirservice --trust-certificate --to --rule --before --ask --dry-run --jobs --force --all-versions --background --cache"
             local word
             for word in "${words[@]:2:cword-2}"; do
-                case $word in ls | get | dir | verify) break ;; esac
+                case $word in ls | get | dir | verify | mount) break ;; esac
                 word=
             done
             if [[ -z $word && $cur != -* ]]; then
-                COMPREPLY=($(compgen -W "ls get dir verify" -- "$cur"))
+                COMPREPLY=($(compgen -W "ls get dir verify mount" -- "$cur"))
                 return
             fi ;;
     esac

@@ -29,6 +29,7 @@ expect "quorbin-restore ve" "verify versions "
 expect "quorbin-restore dir --ru" "--rule "
 expect "quorbin-restore dir X --rule " "before newest original "
 expect "quorbin-restore verify --al" "--all-versions "
-expect "quorbin-restore ftp --set a.set " "dir get ls verify "
+expect "quorbin-restore ftp --set a.set " "dir get ls mount verify "
 expect "quorbin-restore ftp --set a.set dir --fo" "--force "
+expect "quorbin-restore ftp --set a.set mount ~/Spiegel --ca" "--cache "
 exit $((failures > 0))

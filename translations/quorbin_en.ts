@@ -1279,6 +1279,10 @@ file not restored or bad), 2 usage error.
         <source>kein Ordner für den Zwischenspeicher: %1</source>
         <translation>no folder for the cache: %1</translation>
     </message>
+    <message>
+        <source>der eigene temporäre Ordner in %1 ist nicht anlegbar</source>
+        <translation>the private temporary folder in %1 cannot be made</translation>
+    </message>
 </context>
 <context>
     <name>Platform</name>

@@ -134,10 +134,10 @@ private:
 };
 
 DownloadCache::DownloadCache(StoreAccess& store, qint64 limitBytes, std::stop_token stop)
-    : store_(store), limit_(limitBytes),
-      folder_(platform::hostPathOf(platform::userTempDirectory().value_or(QString())) + QStringLiteral("/mount-XXXXXX")),
-      forwardStop_(std::move(stop), [this] { stop_.request_stop(); })
+    : store_(store), limit_(limitBytes), forwardStop_(std::move(stop), [this] { stop_.request_stop(); })
 {
+    if (const std::optional<QString> temporary = platform::userTempDirectory())
+        folder_.emplace(platform::hostPathOf(*temporary) + QStringLiteral("/mount-XXXXXX"));
 }
 
 DownloadCache::~DownloadCache()
@@ -148,9 +148,12 @@ DownloadCache::~DownloadCache()
 
 bool DownloadCache::ready(QString& why) const
 {
-    if (folder_.isValid())
+    if (folder_ && folder_->isValid())
         return true;
-    why = QCoreApplication::translate("Mount", "kein Ordner für den Zwischenspeicher: %1").arg(folder_.errorString());
+    why = QCoreApplication::translate("Mount", "kein Ordner für den Zwischenspeicher: %1")
+              .arg(folder_ ? folder_->errorString()
+                           : QCoreApplication::translate("Mount", "der eigene temporäre Ordner in %1 ist nicht anlegbar")
+                                 .arg(qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"))));
     return false;
 }
 
@@ -167,7 +170,7 @@ std::shared_ptr<DownloadCache::File> DownloadCache::file(const QString& path)
     const std::lock_guard hold(lock_);
     if (const auto at = byPath_.constFind(path); at != byPath_.cend())
         return **at;
-    auto file = std::make_shared<File>(path, folder_.filePath(QString::number(++serial_)), name, stop_.get_token());
+    auto file = std::make_shared<File>(path, folder_->filePath(QString::number(++serial_)), name, stop_.get_token());
     files_.push_front(file);
     byPath_.insert(path, files_.begin());
     waiting_.push_back(file);

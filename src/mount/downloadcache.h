@@ -17,6 +17,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -36,7 +37,6 @@ public:
 
     // Whether the folder could be made; the reason otherwise.
     bool ready(QString& why) const;
-    QString folder() const { return folder_.path(); }
 
     std::shared_ptr<StoredBytes> open(const QString& path) override;
     bool atHand(const QString& path) override;
@@ -50,7 +50,7 @@ private:
 
     StoreAccess& store_;
     const qint64 limit_;
-    QTemporaryDir folder_;
+    std::optional<QTemporaryDir> folder_;  // none without a private temporary directory
     std::stop_source stop_;
     std::stop_callback<std::function<void()>> forwardStop_;
     std::mutex lock_;

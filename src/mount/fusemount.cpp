@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <spawn.h>
@@ -35,6 +36,8 @@ constexpr double kKeepSeconds = 3600;
 // Of a store elsewhere, a file's size is known only once it was downloaded: the kernel asks
 // again soon, rather than keep a size that was not yet known.
 constexpr double kKeepUnknownSeconds = 1;
+constexpr auto kUnknownHeld = std::chrono::seconds(2);  // the kernel's time and a margin
+constexpr qsizetype kUnknownKept = 4096;  // past this, those shown longer ago are let go
 
 struct Mounted {
     std::unique_ptr<DownloadCache> cache;  // for a store elsewhere
@@ -44,6 +47,26 @@ struct Mounted {
     ExpandedFiles files;
     uid_t uid = getuid();
     gid_t gid = getgid();
+
+    // A size shown as not known is kept by the kernel for a while, and reads through its cache
+    // end there: a file opened within that time is read past it. By path, when last shown so.
+    std::mutex unknownLock;
+    QHash<QString, std::chrono::steady_clock::time_point> unknownShown;
+
+    void shownUnknown(const QString& path)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const std::lock_guard hold(unknownLock);
+        if (unknownShown.size() > kUnknownKept)
+            unknownShown.removeIf([now](const auto& shown) { return now - shown.value() > kUnknownHeld; });
+        unknownShown.insert(path, now);
+    }
+    bool unknownHeld(const QString& path)
+    {
+        const std::lock_guard hold(unknownLock);
+        const auto at = unknownShown.constFind(path);
+        return at != unknownShown.cend() && std::chrono::steady_clock::now() - *at <= kUnknownHeld;
+    }
 
     Mounted(const MountRequest& request, std::stop_token stop)
         : cache(request.store ? std::make_unique<DownloadCache>(*request.store, request.cacheBytes, std::move(stop))
@@ -98,7 +121,9 @@ int getattr(const char* path, struct stat* st, fuse_file_info*)
     // not known without a download shows none until it was opened.
     std::optional<qint64> size;
     if (node.kind == MountNode::File && !m.files.sizeAtHand(node.path, node.version, node.plain, size).ok())
-        size.reset();
+        size = 0;
+    if (node.kind == MountNode::File && !size)
+        m.shownUnknown(node.path);
     fillStat(m, node, size.value_or(0), st);
     return 0;
 }
@@ -136,8 +161,10 @@ int open(const char* path, fuse_file_info* info)
     std::optional<qint64> size;
     if (!m.files.sizeAtHand(node.path, node.version, node.plain, size).ok())
         return -EIO;
-    if (size) {
+    if (size && !m.unknownHeld(node.path)) {
         info->keep_cache = 1;
+    } else if (size) {
+        info->direct_io = 1;
     } else {
         // Still downloading: the first bytes tell a wrong key or a failed transfer now, and the
         // reads go past the size shown until the whole file is known.

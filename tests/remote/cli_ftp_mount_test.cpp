@@ -163,6 +163,8 @@ TEST_F(FtpMountTest, TheThreeViewsShowTheMirrorsVersionsWithTheirBytes)
             const Read r = readWhole(path);
             EXPECT_EQ(r.error, 0) << c.path;
             EXPECT_EQ(r.bytes, c.content) << c.path;
+            // The kernel still holds the size 0 it was shown: the bytes must not end there.
+            EXPECT_EQ(readWhole(path).bytes, c.content) << c.path << ", again at once";
             const QDateTime shown = QFileInfo(path).lastModified();
             if (s.exactTimes || QString::fromUtf8(c.path).contains("d.txt"))
                 EXPECT_EQ(shown, c.time) << c.path;

@@ -276,10 +276,11 @@ TEST_F(FtpMountTest, CtrlCAndFusermountEndTheMountLeavingNeitherItNorTheCache)
     const struct {
         const char* what;
         bool signal;
-    } ends[] = {{"Ctrl-C", true}, {"fusermount3 -u", false}};
+        bool background;
+    } ends[] = {{"Ctrl-C", true, false}, {"fusermount3 -u", false, false}, {"--background, fusermount3 -u", false, true}};
     for (const auto& e : ends) {
         SCOPED_TRACE(e.what);
-        MountProcess mount(mountArguments(), folder_);
+        MountProcess mount(mountArguments(e.background ? QStringList{"--background"} : QStringList{}), folder_);
         ASSERT_TRUE(mount.up()) << qPrintable(mount.errors());
         EXPECT_EQ(readWhole(in("newest/C/Docs/a.txt")).bytes, mixedContent(100000, 2));
         EXPECT_EQ(cacheFolders().size(), 1);
@@ -288,12 +289,11 @@ TEST_F(FtpMountTest, CtrlCAndFusermountEndTheMountLeavingNeitherItNorTheCache)
         else
             EXPECT_EQ(QProcess::execute("fusermount3", {"-u", folder_}), 0);
         ASSERT_TRUE(mount.ends());
+        EXPECT_EQ(mount.process().exitStatus(), e.signal ? QProcess::CrashExit : QProcess::NormalExit);
+        EXPECT_EQ(mount.process().exitCode(), e.signal ? SIGINT : 0) << qPrintable(mount.errors());
         EXPECT_FALSE(isMounted(folder_));
+        awaitUntil([this] { return cacheFolders().isEmpty(); });  // the one in the background ends by itself
         EXPECT_EQ(cacheFolders(), QStringList{});
-        if (!e.signal) {
-            EXPECT_EQ(mount.process().exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(mount.process().exitCode(), 0) << qPrintable(mount.errors());
-        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/entrypool.h"
 #include "engine/restore.h"
+#include "engine/storedfiles.h"
 #include "engine/storepath.h"
 #include "platform/dirsearch.h"
 #include "platform/files.h"
@@ -249,31 +250,6 @@ void reportUnreadFolder(const QString& folder, const JobResult& result, const Di
         walk.folderUnread(folder, result);
 }
 
-// Longer names than any file system of the store's platform takes.
-constexpr qsizetype kMaxNameLength = 255;
-
-// A name that cannot be one step of a path: "/" or "\" would reach into other folders, ".."
-// above this one, control characters rewrite what a log or terminal shows. No Windows store
-// holds such names; the listing of a server may send anything.
-bool isUsableName(const QString& name)
-{
-    if (name.isEmpty() || name == u"." || name == u".." || name.size() > kMaxNameLength)
-        return false;
-    return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
-        return c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f;
-    });
-}
-
-// The name as the log may show it: control characters as "?", cut after the longest name.
-QString shownName(const QString& name)
-{
-    QString shown = name.left(kMaxNameLength);
-    for (QChar& c : shown)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            c = u'?';
-    return shown.size() < name.size() ? shown + QStringLiteral("…") : shown;
-}
-
 void reportLaterVersionsOnly(const QString& directory, const VersionIndex& index, const DirRestore& walk)
 {
     if (!walk.laterVersionsOnly || walk.everyVersion)
@@ -308,9 +284,9 @@ void walkTree(const QString& directory, const DirRestore& walk, const Dispatch& 
         const platform::DirEntry entry = entries.at(i);
         const QString path = directory + u'\\' + entry.name;
         try {
-            if (!isUsableName(entry.name))
+            if (!IsUsableStoreName(entry.name))
                 dispatch(
-                    [shown = directory + u'\\' + shownName(entry.name)](const DirRestore& w) {
+                    [shown = directory + u'\\' + ShownStoreName(entry.name)](const DirRestore& w) {
                         reportUnreachable(shown,
                                           JobResult::failure(ErrorKind::Refused, QCoreApplication::translate(
                                                                                      "Engine", "unzulässiger Name")),

@@ -259,6 +259,31 @@ StoreFolder ReadStoreFolder(const QString& directory)
     return folder;
 }
 
+namespace {
+
+// Longer names than any file system of the store's platform takes.
+constexpr qsizetype kMaxNameLength = 255;
+
+}  // namespace
+
+bool IsUsableStoreName(const QString& name)
+{
+    if (name.isEmpty() || name == u"." || name == u".." || name.size() > kMaxNameLength)
+        return false;
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f;
+    });
+}
+
+QString ShownStoreName(const QString& name)
+{
+    QString shown = name.left(kMaxNameLength);
+    for (QChar& c : shown)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u'?';
+    return shown.size() < name.size() ? shown + QStringLiteral("…") : shown;
+}
+
 bool MatchesOriginal(const QString& pattern, const StoredFileVersions& file)
 {
     const QString blanks = RestoreBlanks(pattern);

@@ -46,6 +46,13 @@ JobResult VisitStoreFolder(const QString& directory, const std::function<bool(co
                            const std::function<void(StoredFileVersions&)>& visit, QStringList* folders = nullptr,
                            StoreAccess& store = localStore());
 
+// Whether a listed name can be one step of a path: "/" or "\" would reach into other folders,
+// ".." above this one, control characters rewrite what a log or terminal shows. No Windows
+// store holds such names; the listing of a server may send anything.
+bool IsUsableStoreName(const QString& name);
+// The name as a log line may show it: control characters as "?", cut after the longest name.
+QString ShownStoreName(const QString& name);
+
 // Whether the file's original name matches the wildcard pattern ("*", "?", case-blind); a
 // pattern with "\" is matched against the whole original path. The marks "¯" count as the
 // blanks they stand for and as themselves.

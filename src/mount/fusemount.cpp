@@ -71,7 +71,8 @@ struct Mounted {
     Mounted(const MountRequest& request, std::stop_token stop)
         : cache(request.store ? std::make_unique<DownloadCache>(*request.store, request.cacheBytes, std::move(stop))
                               : nullptr),
-          tree(request.setFolder, request.store ? *request.store : localStore(), request.store != nullptr),
+          tree(request.setFolder, request.store ? *request.store : localStore(), request.store != nullptr,
+               request.failed),
           layout(tree), stored(cache ? static_cast<StoredFiles&>(*cache) : localFiles()),
           files(stored, request.key, request.failed)
     {

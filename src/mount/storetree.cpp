@@ -4,6 +4,8 @@
 #include "engine/storepath.h"
 #include "platform/files.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <limits>
 
@@ -18,6 +20,10 @@ QString below(const QString& directory, const QString& name)
 {
     return directory.endsWith(u'\\') ? directory + name : directory + u'\\' + name;
 }
+
+// The name of an entry of the directory by its path: its last part, even where a server's
+// listing put a "/" in it.
+QString nameBelow(const QString& directory, const QString& path) { return path.mid(below(directory, {}).size()); }
 
 // The name a store folder is shown by: the last part of its decoded path ("C" for "C$",
 // "nas" for "$$nas"); empty above the drive and server levels.
@@ -104,9 +110,20 @@ QString MountFolder::pathOf(const MountFile& file, const MountVersion& version) 
     return below(directory, version.otherName.isEmpty() ? versionName(file, version.number) : version.otherName);
 }
 
-StoreTree::StoreTree(const QString& setFolder, StoreAccess& store, bool keepAll)
-    : setFolder_(setFolder), store_(store), keepAll_(keepAll)
+StoreTree::StoreTree(const QString& setFolder, StoreAccess& store, bool keepAll,
+                     std::function<void(const JobResult&)> refused)
+    : setFolder_(setFolder), store_(store), keepAll_(keepAll), refused_(std::move(refused))
 {
+}
+
+bool StoreTree::usable(const QString& directory, const QString& name, bool tell) const
+{
+    if (IsUsableStoreName(name))
+        return true;
+    if (tell && refused_)
+        refused_(JobResult::failure(ErrorKind::Refused, QCoreApplication::translate("Engine", "unzulässiger Name"),
+                                    store_.nameOf(directory) + u'/' + ShownStoreName(name)));
+    return false;
 }
 
 std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
@@ -116,15 +133,21 @@ std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
     QStringList folders;
     folder->listing = VisitStoreFolder(
         directory, {},
-        [this, &folder](StoredFileVersions& stored) {
+        [this, &folder, &directory](StoredFileVersions& stored) {
+            if (!usable(directory, stored.storedName, true) || stored.versions.isEmpty())
+                return;  // without a version whose time can be read, nothing to show it by
+            const auto hostile = std::remove_if(stored.versions.begin(), stored.versions.end(), [&](const VersionCandidate& v) {
+                return !usable(directory, nameBelow(directory, v.path), true);
+            });
+            stored.versions.erase(hostile, stored.versions.end());
             if (stored.versions.isEmpty())
-                return;  // no version whose time can be read: nothing to show it by
+                return;
             exactWhereDaysTie(stored.versions);
             MountFile file{stored.originalName, stored.storedName, stored.plain, {}};
             file.versions.reserve(size_t(stored.versions.size()));
             for (const VersionCandidate& v : stored.versions) {
                 MountVersion version{v.time.toSecsSinceEpoch(), v.size, versionNumber(v.path), {}};
-                if (const QString name = platform::namePart(v.path); name != versionName(file, version.number))
+                if (const QString name = nameBelow(directory, v.path); name != versionName(file, version.number))
                     version.otherName = name;
                 file.versions.push_back(std::move(version));
             }
@@ -132,6 +155,8 @@ std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
         },
         &folders, store_);
     for (const QString& name : folders) {
+        if (!usable(directory, name, true))
+            continue;
         const QString path = below(directory, name);
         if (QString shown = shownFolderName(path); !shown.isEmpty())
             folder->folders.push_back({std::move(shown), path});
@@ -205,6 +230,8 @@ StoreTree::Span StoreTree::summarizeBelow(const QString& directory)
         directory, {},
         [&](StoredFileVersions& stored) {
             for (const VersionCandidate& v : stored.versions) {
+                if (!usable(directory, nameBelow(directory, v.path), false))
+                    continue;
                 const qint64 t = v.time.toSecsSinceEpoch();
                 span.oldest = std::min(span.oldest, t);
                 span.newest = std::max(span.newest, t);
@@ -214,7 +241,7 @@ StoreTree::Span StoreTree::summarizeBelow(const QString& directory)
         &folders, store_);
     for (const QString& name : folders) {
         const QString path = below(directory, name);
-        if (directory != setFolder_ || !shownFolderName(path).isEmpty()) {
+        if (usable(directory, name, false) && (directory != setFolder_ || !shownFolderName(path).isEmpty())) {
             const Span inner = summarizeBelow(path);
             span.oldest = std::min(span.oldest, inner.oldest);
             span.newest = std::max(span.newest, inner.newest);

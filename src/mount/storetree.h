@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -64,7 +65,10 @@ public:
     // `setFolder`: the Windows path of the store folder that holds the drive and server levels.
     // `keepAll`: every folder read is kept for the tree's life, where reading one again costs
     // a round trip to a server rather than a look at the disk.
-    explicit StoreTree(const QString& setFolder, StoreAccess& store = localStore(), bool keepAll = false);
+    // `refused` is told of each listed name that cannot be shown ("/", "..", control characters),
+    // which a server's listing may send.
+    explicit StoreTree(const QString& setFolder, StoreAccess& store = localStore(), bool keepAll = false,
+                       std::function<void(const JobResult&)> refused = {});
 
     // The folder at `path` (shown names below the top; empty for the top, which holds the drive
     // letters and server names); null when there is none, with the reason in `why` when it could
@@ -86,6 +90,7 @@ private:
 
     std::shared_ptr<const MountFolder> read(const QString& directory);
     void exactWhereDaysTie(QList<VersionCandidate>& versions);
+    bool usable(const QString& directory, const QString& name, bool tell) const;
     std::shared_ptr<const MountFolder> kept(const QString& directory);
     std::shared_ptr<const MountFolder> keep(const QString& directory, std::shared_ptr<const MountFolder> folder);
     void summarize();
@@ -94,6 +99,7 @@ private:
     const QString setFolder_;
     StoreAccess& store_;
     const bool keepAll_;
+    const std::function<void(const JobResult&)> refused_;
     std::mutex lock_;
     // The folders read last, the most recent first, up to a bound on the files they hold.
     Kept recent_;

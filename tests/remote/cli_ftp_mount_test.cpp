@@ -218,6 +218,25 @@ TEST_F(FtpMountTest, AFileThatCannotBeFetchedOrReadFailsWithAnIoErrorAndOneLineN
     }
 }
 
+TEST_F(FtpMountTest, NamesNoFolderCanHoldAreLeftOutWithALineEach)
+{
+    writeStoredFile(docs() + "\\a.txt.00001.nxz", "eins", "k", at(10));
+    putRemote("private/Set1/C$/Docs/back\\slash.txt.00001.nxz", "x");
+    putRemote("private/Set1/C$/Docs/esc\x1b[2J.txt", "x");
+    serve(FtpServerKind::Plain, {.hostileNames = true});
+    MountProcess mount(mountArguments(), folder_);
+    ASSERT_TRUE(mount.up()) << qPrintable(mount.errors());
+
+    EXPECT_EQ(QDir(in("newest/C/Docs")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"a.txt"});
+    EXPECT_EQ(readWhole(in("newest/C/Docs/a.txt")).bytes, "eins");
+    const QString errors = mount.errors();
+    for (const QString& name : {QString("../flucht.txt"), QString("a/../../flucht.txt"), QString("sub/b.txt"),
+                               QString("back\\slash.txt"), QString("esc?[2J.txt"), QString(255, u'x') + "…"})
+        EXPECT_EQ(errors.split('\n').filter("/private/Set1/C$/Docs/" + name).filter("unzulässiger Name").size(), 1)
+            << qPrintable(name) << "\n" << qPrintable(errors);
+    EXPECT_FALSE(errors.contains("\x1b"));
+}
+
 TEST_F(FtpMountTest, AFileIsReadableFromItsStartWhileTheRestStillComes)
 {
     const QByteArray big = mixedContent(3 << 20, 5);

@@ -60,7 +60,7 @@ bool sameTime(const QString& target, const QDateTime& time)
 
 RemoteStore::RemoteStore(std::unique_ptr<FtpSession> session, FtpSettings settings, Options options)
     : settings_(std::move(settings)), options_(std::move(options)), session_(std::move(session)),
-      lastHeardMs_(steadyMs())
+      lastHeardMs_(steadyMs()), idleSinceMs_(lastHeardMs_)
 {
     QString base = session_->FtpBasePath;
     while (base.endsWith(u'/'))
@@ -198,9 +198,25 @@ std::optional<JobResult> RemoteStore::stalled(const QString& storePath)
         storePath);
 }
 
+void RemoteStore::stepBegins()
+{
+    const std::lock_guard guard(lock_);
+    if (steps_++ == 0)
+        lastHeardMs_ += steadyMs() - idleSinceMs_;
+}
+
+void RemoteStore::stepEnds()
+{
+    const std::lock_guard guard(lock_);
+    if (--steps_ == 0)
+        idleSinceMs_ = steadyMs();
+}
+
 template <typename Step>
 JobResult RemoteStore::attempt(const QString& storePath, std::stop_token stop, const Step& step)
 {
+    stepBegins();
+    const std::unique_ptr<RemoteStore, void (*)(RemoteStore*)> ends(this, [](RemoteStore* store) { store->stepEnds(); });
     for (int round = 0;; ++round) {
         if (stalled_)
             return *stalled(storePath);

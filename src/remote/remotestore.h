@@ -114,6 +114,12 @@ private:
     QHash<QString, Known> known_;  // store path → where and what it is on the server
     std::atomic<qint64> skipped_ = 0;
     std::atomic<qint64> lastHeardMs_;  // the steady clock when the server last sent something
+    // Time in which no step waited for the server is no silence of its own (a mount that
+    // nobody reads for an hour): it moves lastHeardMs_ on when the next step begins.
+    void stepBegins();
+    void stepEnds();
+    int steps_ = 0;           // under way (lock held)
+    qint64 idleSinceMs_ = 0;  // when the last of them ended (lock held)
     std::atomic<bool> stalled_ = false;
 };
 

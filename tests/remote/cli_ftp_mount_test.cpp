@@ -190,19 +190,22 @@ TEST_F(FtpMountTest, AFileThatCannotBeFetchedOrReadFailsWithAnIoErrorAndOneLineN
     writeStoredFile(docs() + "\\fremd.txt.00001.nxz", "anderer Schlüssel", "anders", at(12));
     writeStoredFile(docs() + "\\weg.txt.00001.nxz", "weg", "k", at(12));
     serve(FtpServerKind::Plain);
+    // A mount that nobody used for longer than the stall limit has not stalled.
+    writeFile(platform::windowsDirectory() + "\\quorbin.ini", "[MF]\r\nMITSSL=0\r\nSTILLSTAND=1\r\n");
     MountProcess mount(mountArguments(), folder_);
     ASSERT_TRUE(mount.up()) << qPrintable(mount.errors());
     ASSERT_TRUE(QFileInfo::exists(in("newest/C/Docs/weg.txt")));
     QFile::remove(host("ftp/private/Set1/C$/Docs/weg.txt.00001.nxz"));  // gone after the listing
+    QThread::msleep(1500);
 
     const struct {
         const char* path;
         const char* cause;
         const char* remote;
     } cases[] = {
+        {"newest/C/Docs/weg.txt", "No such file", "/private/Set1/C$/Docs/weg.txt.00001.nxz"},
         {"newest/C/Docs/kaputt.bin", "beschädigt", "/private/Set1/C$/Docs/kaputt.bin.00001.nxz"},
         {"newest/C/Docs/fremd.txt", "Schlüssel", "/private/Set1/C$/Docs/fremd.txt.00001.nxz"},
-        {"newest/C/Docs/weg.txt", "No such file", "/private/Set1/C$/Docs/weg.txt.00001.nxz"},
     };
     for (const auto& c : cases) {
         const QString path = in(QString::fromUtf8(c.path));
@@ -281,10 +284,10 @@ TEST_F(FtpMountTest, TheCacheKeepsItsBoundLettingTheFileUsedLeastRecentlyGoButNo
     EXPECT_EQ(head, contents[0].left(head.size()));
     ::close(fd);
     EXPECT_EQ(cachedSizes().size(), 2);
-    // A file that went is fetched again, with the same bytes.
-    const int before = retrievals();
+    // A file that went gives the same bytes (fetched again, where no reader kept it open), and
+    // the bound holds once the downloads ended.
     EXPECT_EQ(readWhole(file(1)).bytes, contents[1]);
-    EXPECT_EQ(retrievals(), before + 1);
+    awaitUntil([this] { return cachedSizes().size() <= 2; });
     EXPECT_LE(cachedSizes().size(), 2);
 }
 

@@ -183,21 +183,27 @@ std::shared_ptr<DownloadCache::File> DownloadCache::file(const QString& path)
 
 std::shared_ptr<StoredBytes> DownloadCache::open(const QString& path) { return file(path); }
 
+std::shared_ptr<DownloadCache::File> DownloadCache::kept(const QString& path)
+{
+    const std::lock_guard hold(lock_);
+    const auto at = byPath_.constFind(path);
+    return at == byPath_.cend() ? nullptr : **at;
+}
+
+// Only a file in the cache: one that went and is still read through a reader that holds it
+// has its bytes, and is not fetched again for that.
 std::shared_ptr<void> DownloadCache::hold(const QString& path)
 {
-    std::shared_ptr<File> held = file(path);
+    std::shared_ptr<File> held = kept(path);
+    if (!held)
+        return nullptr;
     ++held->holders;
     return {held.get(), [held](void*) { --held->holders; }};
 }
 
 bool DownloadCache::atHand(const QString& path)
 {
-    std::shared_ptr<File> file;
-    {
-        const std::lock_guard hold(lock_);
-        if (const auto at = byPath_.constFind(path); at != byPath_.cend())
-            file = **at;
-    }
+    const std::shared_ptr<File> file = kept(path);
     return file && file->whole();
 }
 

@@ -44,7 +44,8 @@ public:
 
 private:
     class File;
-    std::shared_ptr<File> file(const QString& path);
+    std::shared_ptr<File> file(const QString& path);  // downloaded when new
+    std::shared_ptr<File> kept(const QString& path);
     void download();
     void makeRoom();  // lock held
 

@@ -156,9 +156,6 @@ int open(const char* path, fuse_file_info* info)
     const MountNode node = m.layout.resolve(pathOf(path));
     if (node.kind != MountNode::File)
         return node.kind == MountNode::Folder ? -EISDIR : -ENOENT;
-    // An open file of a cache stays in it.
-    std::shared_ptr<void> kept = m.stored.hold(node.path);
-    auto held = kept ? std::make_unique<std::shared_ptr<void>>(std::move(kept)) : nullptr;
     std::optional<qint64> size;
     if (!m.files.sizeAtHand(node.path, node.version, node.plain, size).ok())
         return -EIO;
@@ -175,7 +172,11 @@ int open(const char* path, fuse_file_info* info)
             return -EIO;
         info->direct_io = 1;
     }
-    info->fh = reinterpret_cast<std::uintptr_t>(held.release());
+    // An open file of a cache stays in it; a plain entry's download begins now.
+    if (m.cache && node.plain)
+        m.stored.open(node.path);
+    if (std::shared_ptr<void> held = m.stored.hold(node.path))
+        info->fh = reinterpret_cast<std::uintptr_t>(new std::shared_ptr<void>(std::move(held)));
     return 0;
 }
 

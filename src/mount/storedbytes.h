@@ -27,8 +27,8 @@ public:
     // Whether every byte of the file is here already, so that reading it whole waits for nothing
     // but the disk.
     virtual bool atHand(const QString& /*path*/) { return true; }
-    // Keeps the file where it is for as long as the result lives (an open file); null where
-    // nothing ever moves it.
+    // Keeps the file, once opened, where it is for as long as the result lives (an open file);
+    // null where nothing ever moves it.
     virtual std::shared_ptr<void> hold(const QString& /*path*/) { return nullptr; }
 };
 

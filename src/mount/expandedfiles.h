@@ -46,7 +46,7 @@ private:
     std::shared_ptr<Reader> reader(const QString& path);
     JobResult remember(const QString& path, const JobResult& result);
     std::optional<qint64> knownSize(const QString& path, const MountVersion& version) const;  // lock held
-    void keepSmall(const QString& path, QByteArray bytes);
+    void keepSmall(const QString& path, const QByteArray& bytes);
 
     StoredFiles& stored_;
     const QString key_;

@@ -95,6 +95,12 @@ TEST_F(CliFtpTest, ConnectionFailuresAndUsageErrors)
     EXPECT_EQ(runCli({"ftp", "ls"}).exitCode, 2);
     EXPECT_EQ(ftp({"get", "a.txt"}).exitCode, 2);
     EXPECT_EQ(ftp({"--dirservice", "--no-dirservice", "ls"}).exitCode, 2);
+    EXPECT_EQ(ftp({"mount"}).exitCode, 2);
+    EXPECT_EQ(ftp({"mount", host("fehlt")}).exitCode, 2);
+    QDir().mkpath(host("mnt"));
+    result = ftp({"mount", host("mnt"), "--cache", "0"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.err.contains("--cache")) << result.err.toStdString();
     EXPECT_EQ(runCli({"ftp", "--set", "C:\\Sets\\fehlt.set", "ls"}).exitCode, 1);
 }
 

@@ -118,6 +118,8 @@ TEST_F(FtpMountTest, TheThreeViewsShowTheMirrorsVersionsWithTheirBytes)
         bool exactTimes;  // MLSD gives every time; LIST the day only for files this old
     } servers[] = {
         {"MLSD", FtpServerKind::Plain, {}, "private/", true},
+        {"MLSD, the server's clock two hours ahead", FtpServerKind::Plain, {.clockOffsetSeconds = 7200}, "private/",
+         true},
         {"LIST, Latin-1 names, login folder /home/anna", FtpServerKind::NoMlsd, {.home = "/home/anna"}, "private",
          false},
         {"LIST, UTF-8 names", FtpServerKind::NoMlsdUtf8Names, {}, "private/", false},

@@ -108,13 +108,13 @@ JobResult ExpandedFiles::remember(const QString& path, const JobResult& result)
     return result;
 }
 
-void ExpandedFiles::keepSmall(const QString& path, QByteArray bytes)
+void ExpandedFiles::keepSmall(const QString& path, const QByteArray& bytes)
 {
     const std::lock_guard hold(lock_);
     if (small_.contains(path))
         return;
     smallBytes_ += bytes.size();
-    small_.insert(path, std::move(bytes));
+    small_.insert(path, bytes);
     smallOrder_.push_front(path);
     while (smallBytes_ > kSmallFilesKept && smallOrder_.size() > 1) {
         smallBytes_ -= small_.take(smallOrder_.back()).size();
@@ -148,7 +148,7 @@ JobResult ExpandedFiles::size(const QString& path, const MountVersion& version, 
         qint64 got = 0;
         if (const JobResult result = r->container.read(0, bytes.data(), size, got); !result.ok())
             return remember(path, result);
-        keepSmall(path, std::move(bytes));
+        keepSmall(path, bytes);
     }
     const std::lock_guard hold2(lock_);
     sizes_.insert(qHash(path), {size, version.storedSize, version.time});

@@ -41,7 +41,7 @@ private:
     struct Reader;
     std::shared_ptr<Reader> reader(const QString& path);
     JobResult remember(const QString& path, const JobResult& result);
-    void keepSmall(const QString& path, QByteArray bytes);
+    void keepSmall(const QString& path, const QByteArray& bytes);
 
     const QString key_;
     const std::function<void(const JobResult&)> failed_;

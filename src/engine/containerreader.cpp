@@ -13,8 +13,8 @@ namespace {
 
 // A mount reads 128 KiB at a time; a chunk of twice that serves a sequential reader from one
 // inflate call in two.
-constexpr qint64 kChunk = 256 * 1024;
-constexpr qint64 kInput = 256 * 1024;
+constexpr qint64 kChunk = qint64(256) * 1024;
+constexpr qint64 kInput = qint64(256) * 1024;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ ContainerReader::~ContainerReader() = default;
 qint64 ContainerReader::memoryUsed() const
 {
     // An inflater's state is about 90 KiB with ISA-L, about 45 KiB with zlib.
-    constexpr qint64 kState = 96 * 1024;
+    constexpr qint64 kState = qint64(96) * 1024;
     return kInput + kChunk + kState * qint64(checkpoints_.size() + 1);
 }
 
@@ -57,7 +57,7 @@ JobResult ContainerReader::expandedSize(qint64& size)
     if (!failure_.ok())
         return failure_;
     while (size_ < 0) {
-        if (const JobResult r = nextChunk(); !r.ok())
+        if (JobResult r = nextChunk(); !r.ok())
             return r;
     }
     size = size_;
@@ -70,7 +70,7 @@ JobResult ContainerReader::read(qint64 offset, char* out, qint64 size, qint64& g
     if (!failure_.ok())
         return failure_;
     if (offset < chunkStart_ || offset > outPosition_ + spacing_) {
-        if (const JobResult r = restart(offset); !r.ok())
+        if (JobResult r = restart(offset); !r.ok())
             return r;
     }
     while (got < size) {
@@ -83,7 +83,7 @@ JobResult ContainerReader::read(qint64 offset, char* out, qint64 size, qint64& g
         }
         if (ended_)
             break;
-        if (const JobResult r = nextChunk(); !r.ok())
+        if (JobResult r = nextChunk(); !r.ok())
             return r;
     }
     return JobResult::success();

@@ -12,9 +12,12 @@
 namespace quorbin::mount {
 namespace {
 
-// Folders kept at once, counted by the files they hold: a folder of a million files is kept
-// alone, a tree's small folders by the thousand.
+// Folders kept at once, counted by the files they hold, a tree's small folders by the
+// thousand. The last few read stay whatever they hold: a lookup passes through every folder
+// above the one it wants, and a big folder pushed out by its own parents would be read again
+// for every one of its files.
 constexpr qint64 kKeptFiles = 200000;
+constexpr std::size_t kKeptFoldersAtLeast = 64;
 
 QString below(const QString& directory, const QString& name)
 {
@@ -185,7 +188,7 @@ std::shared_ptr<const MountFolder> StoreTree::keep(const QString& directory, std
     recent_.emplace_front(directory, folder);
     recentIndex_.insert(directory, recent_.begin());
     recentFiles_ += qint64(folder->files.size()) + 1;
-    while (!keepAll_ && recentFiles_ > kKeptFiles && recent_.size() > 1) {
+    while (!keepAll_ && recentFiles_ > kKeptFiles && recent_.size() > kKeptFoldersAtLeast) {
         recentFiles_ -= qint64(recent_.back().second->files.size()) + 1;
         recentIndex_.remove(recent_.back().first);
         recent_.pop_back();

@@ -11,6 +11,7 @@
 #include "support/benchsupport.h"
 
 #include "engine/tzip.h"
+#include "fixtures/mountinfo.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -31,6 +32,7 @@
 
 using namespace quorbin;
 using namespace quorbin::bench;
+using quorbin::test::isMounted;
 
 namespace {
 
@@ -82,12 +84,6 @@ QString bigStoredFile(const QString& dir, const QString& name, qint64 mebibytes)
     QFile::remove(plain);
     stamp(stored, kFirst);
     return stored;
-}
-
-bool isMounted(const QString& folder)
-{
-    QFile table("/proc/self/mountinfo");
-    return table.open(QIODevice::ReadOnly) && table.readAll().contains(' ' + QFile::encodeName(folder) + ' ');
 }
 
 // quorbin-restore mount in the foreground, as a user runs it.

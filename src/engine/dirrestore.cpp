@@ -28,7 +28,6 @@ namespace {
 
 enum class EntryAnswer { None, Proceed, Stop };
 
-const QString kContainerMark = QStringLiteral(".nxz");
 
 // A decoded store path could hold ".." (a name "...00001.nxz", a folder ".§."); such a target
 // must not be written anywhere.
@@ -117,6 +116,21 @@ QString errorLine(const QString& shownPath, const JobResult& result)
     return errorLine(shownPath) + (cause.isEmpty() ? QString() : " (" + cause + ")");
 }
 
+// The first version of another stored file of the folder that comes back under the same name:
+// "a¯b.txt" is restored as "a b.txt", and so is "a b.txt" itself. The one stored under the name
+// the user had keeps it; the marked one is refused, whichever a worker reaches first.
+QString sameTargetAs(const QString& entryPath, const VersionIndex* index)
+{
+    const QString base = platform::namePart(entryPath).chopped(kVersionSuffixLength);
+    const QString restored = RestoreBlanks(base);
+    if (!index || restored == base)
+        return {};
+    for (const ListedVersion& version : index->versionsOf(restored))
+        if (version.name == restored + kFirstVersionSuffix)
+            return version.name;
+    return {};
+}
+
 // The version to restore and how the restore went; the result's failure names why.
 JobResult restoreChosenVersion(const QString& entryPath, const QString& target, const DirRestore& walk,
                                const VersionIndex* index, VersionChoice& choice)
@@ -132,6 +146,10 @@ JobResult restoreChosenVersion(const QString& entryPath, const QString& target, 
             onlyDays ? QCoreApplication::translate("Engine", "der Server nennt das Datum dieser Datei nur auf den Tag genau")
                      : QCoreApplication::translate("Engine", "keine passende Version"));
     choice = *chosen;
+    if (const QString other = sameTargetAs(entryPath, index); !other.isEmpty() && !walk.verifyOnly)
+        return JobResult::failure(
+            ErrorKind::Refused,
+            QCoreApplication::translate("Engine", "%1 wird unter demselben Namen wiederhergestellt").arg(other));
     if (!walk.verifyOnly && targetInStore(target, walk))
         return JobResult::failure(ErrorKind::Refused,
                                   QCoreApplication::translate("Engine", "Ziel liegt in der Datensicherung"));
@@ -212,10 +230,16 @@ void copyUncompressedEntry(const QString& entryPath, const QString& target, cons
 
 QString DirEntryTarget(const QString& entryPath, const DirRestore& walk)
 {
-    const QString decoded = DecodeStoreFile(entryPath);
+    // A plain entry keeps its whole name, ".nxz" at its end or not.
+    const QString decoded = HasVersionSuffix(entryPath) ? DecodeStoreFile(entryPath) : DecodeStoreDir(entryPath);
     QString target = decoded;
-    if (!walk.newStartDirectory.isEmpty())
-        target = walk.newStartDirectory + decoded.mid(DecodeStoreDir(walk.startDirectory).size(), 10000);
+    if (!walk.newStartDirectory.isEmpty()) {
+        // The rest begins with the "\" that the new start directory already ends in.
+        QString rest = decoded.mid(DecodeStoreDir(walk.startDirectory).size(), 10000);
+        if (rest.startsWith(u'\\') && walk.newStartDirectory.endsWith(u'\\'))
+            rest.remove(0, 1);
+        target = walk.newStartDirectory + rest;
+    }
     target = RestoreBlanks(target);
     return isSafeTarget(target) && DecodesWhole(entryPath) ? target : QString();
 }
@@ -225,11 +249,15 @@ void RestoreDirEntry(const QString& entryPath, const DirRestore& walk, const Ver
     if (walk.verifyOnly && walk.everyVersion) {
         if (HasVersionSuffix(entryPath))
             verifyStoredVersion(entryPath, walk);
-    } else if (entryPath.contains(kFirstVersionSuffix))
-        restoreStoredEntry(entryPath, DirEntryTarget(entryPath, walk), walk, index);
-    else if (!entryPath.contains(kContainerMark) && !walk.verifyOnly)
+    } else if (HasVersionSuffix(entryPath)) {
+        if (entryPath.endsWith(kFirstVersionSuffix))
+            restoreStoredEntry(entryPath, DirEntryTarget(entryPath, walk), walk, index);
+        // Later versions are handled through their original version.
+    } else if (!walk.verifyOnly) {
+        // By the name, not by ".nxz" anywhere in the path: "brief.1.nxz" or any file in a
+        // folder "alt.nxz" is no version of anything, and nothing else would restore it.
         copyUncompressedEntry(entryPath, DirEntryTarget(entryPath, walk), walk);
-    // Later versions are handled through their original version.
+    }
 }
 
 namespace {
@@ -350,7 +378,6 @@ StoredFileCount CountStoredFiles(const QString& directory, std::stop_token stop,
     platform::FolderListing entries;
     store.listCompact(directory, entries);
     // A walk restores a file through its first version.
-    const bool inFirstVersion = directory.contains(kFirstVersionSuffix);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (stop.stop_requested())
             break;
@@ -359,8 +386,7 @@ StoredFileCount CountStoredFiles(const QString& directory, std::stop_token stop,
             const StoredFileCount below = CountStoredFiles(directory + u'\\' + entries.name(i), stop, store, everyVersion);
             count.files += below.files;
             count.bytes += below.bytes;
-        } else if (everyVersion ? VersionIndex::isVersionName(name)
-                                : inFirstVersion || name.contains(".00001.nxz")) {
+        } else if (VersionIndex::isVersionName(name) && (everyVersion || name.endsWith(".00001.nxz"))) {
             ++count.files;
             const qint64 size = entries.fileSize(i);
             count.bytes += std::max<qint64>(0, size >= 0 ? size : platform::fileSize(directory + u'\\' + entries.name(i)));

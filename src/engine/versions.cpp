@@ -16,15 +16,34 @@ namespace {
 double roundedDays(const QDateTime& t) { return std::round(platform::toDayCount(t) * 1e6) / 1e6; }
 
 
-// Of the versions that match the base case-blind, those of exactly this base when it has any:
-// on a case-sensitive disk "Twin.txt" and "twin.txt" are two files, and one's versions must
-// not stand in for the other's.
-QList<ListedVersion> ownCaseFirst(const QList<ListedVersion>& versions, const QString& baseName)
+// The versions that match the base case-blind are one file, as on the store's platform, where
+// a name's case can change between two backups ("Brief.txt.00001.nxz", "brief.txt.00002.nxz").
+// Only where two spellings each have a first version did a case-sensitive disk hold two files
+// ("Twin.txt" and "twin.txt"): then each spelling is its own file, and one's versions must not
+// stand in for the other's.
+bool spellingsAreFiles(const QList<ListedVersion>& versions)
 {
+    QString firstSpelling;
+    for (const ListedVersion& version : versions) {
+        if (!version.name.endsWith(kFirstVersionSuffix))
+            continue;
+        const QString spelling = version.name.chopped(kVersionSuffixLength);
+        if (!firstSpelling.isNull() && spelling != firstSpelling)
+            return true;
+        firstSpelling = spelling;
+    }
+    return false;
+}
+
+QList<ListedVersion> ownVersions(const QList<ListedVersion>& versions, const QString& baseName)
+{
+    if (!spellingsAreFiles(versions))
+        return versions;
     QList<ListedVersion> exact;
     for (const ListedVersion& version : versions)
-        if (version.name.startsWith(baseName, Qt::CaseSensitive))
+        if (version.name.chopped(kVersionSuffixLength) == baseName)
             exact << version;
+    // A name typed in a case that no file has finds them all, as on the store's platform.
     return exact.isEmpty() ? versions : exact;
 }
 
@@ -37,7 +56,7 @@ QList<ListedVersion> ownVersionsBySearch(const QString& base, const QString& bas
         if (HasVersionSuffix(entry.name) && entry.name.size() == baseName.size() + kVersionSuffixLength &&
             entry.name.startsWith(baseName, Qt::CaseInsensitive))
             versions << ListedVersion{entry.name, entry.lastWriteSeconds, entry.size};
-    return ownCaseFirst(versions, baseName);
+    return ownVersions(versions, baseName);
 }
 
 // The listing's time where it had one, else the disk's (through a link).
@@ -170,34 +189,66 @@ QList<ListedVersion> VersionIndex::versionsOf(const QString& baseName) const
     QList<ListedVersion> versions;
     for (auto it = from; it != to; ++it)
         versions << listed(*it);
-    return ownCaseFirst(versions, baseName);
+    return ownVersions(versions, baseName);
+}
+
+template <typename Visit>
+void VersionIndex::forEachFile(const Visit& visit) const
+{
+    for (std::size_t from = 0; from < versions_.size();) {
+        std::size_t to = from + 1;
+        while (to < versions_.size() && platform::compareCaseBlind(baseOf(versions_[to]), baseOf(versions_[from])) == 0)
+            ++to;
+        // The same rule as ownVersions, on the listing's bytes.
+        std::optional<QByteArrayView> firstSpelling;
+        bool spellingsAreFiles = false;
+        for (std::size_t i = from; i < to; ++i)
+            if (listing_.nameBytes(versions_[i]).endsWith(".00001.nxz")) {
+                spellingsAreFiles = spellingsAreFiles || (firstSpelling && *firstSpelling != baseOf(versions_[i]));
+                firstSpelling = baseOf(versions_[i]);
+            }
+        if (!spellingsAreFiles) {
+            visit(from, to);
+        } else {
+            for (std::size_t i = from; i < to;) {
+                std::size_t end = i + 1;
+                while (end < to && baseOf(versions_[end]) == baseOf(versions_[i]))
+                    ++end;
+                visit(i, end);
+                i = end;
+            }
+        }
+        from = to;
+    }
 }
 
 void VersionIndex::forEachBase(const std::function<void(QByteArrayView base, qsizetype someVersion)>& visit) const
 {
-    for (std::size_t i = 0; i < versions_.size(); ++i)
-        if (i == 0 || baseOf(versions_[i]) != baseOf(versions_[i - 1]))
-            visit(baseOf(versions_[i]), versions_[i]);
+    forEachFile([&](std::size_t from, std::size_t to) {
+        // Named as its first version is, where it has one.
+        std::size_t named = from;
+        for (std::size_t i = from; i < to; ++i)
+            if (listing_.nameBytes(versions_[i]).endsWith(".00001.nxz")) {
+                named = i;
+                break;
+            }
+        visit(baseOf(versions_[named]), versions_[named]);
+    });
 }
 
 QList<std::pair<QString, QStringList>> VersionIndex::withoutFirstVersion() const
 {
     QList<std::pair<QString, QStringList>> missing;
-    for (std::size_t from = 0; from < versions_.size();) {
-        const QByteArrayView base = baseOf(versions_[from]);
-        std::size_t to = from;
-        bool hasFirst = false;
-        for (; to < versions_.size() && baseOf(versions_[to]) == base; ++to)
-            hasFirst = hasFirst || listing_.nameBytes(versions_[to]).endsWith(".00001.nxz");
-        if (!hasFirst) {
-            QStringList names;
-            for (std::size_t i = from; i < to; ++i)
-                names << listing_.name(versions_[i]);
-            names.sort();
-            missing.append({QString::fromUtf8(base), names});
+    forEachFile([&](std::size_t from, std::size_t to) {
+        QStringList names;
+        for (std::size_t i = from; i < to; ++i) {
+            if (listing_.nameBytes(versions_[i]).endsWith(".00001.nxz"))
+                return;
+            names << listing_.name(versions_[i]);
         }
-        from = to;
-    }
+        names.sort();
+        missing.append({QString::fromUtf8(baseOf(versions_[from])), names});
+    });
     std::sort(missing.begin(), missing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return missing;
 }

@@ -57,9 +57,9 @@ public:
     // Whether a listed name ends in "." + five digits + ".nxz", as HasVersionSuffix.
     static bool isVersionName(QByteArrayView name);
     QList<ListedVersion> versionsOf(const QString& baseName) const;
-    // Every file with versions here, by the base name as spelt in the store (bases that differ
-    // in case only are files of their own), with the position in the listing of one of its
-    // versions; in case-blind order of the bases.
+    // Every file with versions here, by its base name (bases that differ in case only are one
+    // file, unless each has a first version), with the position in the listing of its first
+    // version where it has one, else of another; in case-blind order of the bases.
     void forEachBase(const std::function<void(QByteArrayView base, qsizetype someVersion)>& visit) const;
     // The files with versions but without a first version, each with its version names, by
     // base name.
@@ -70,6 +70,9 @@ public:
 
 private:
     QByteArrayView baseOf(std::uint32_t position) const;
+    // Calls visit(from, to) for each file's range of versions_.
+    template <typename Visit>
+    void forEachFile(const Visit& visit) const;
     ListedVersion listed(std::uint32_t position) const;
 
     platform::FolderListing listing_;

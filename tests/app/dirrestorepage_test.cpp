@@ -189,7 +189,7 @@ TEST_F(DirRestorePageTest, RestoresBelowTheNewStartDirectory)
     EXPECT_EQ(readFile("E:\\Neu\\liesmich.txt"), QByteArray("plain"));
     EXPECT_FALSE(exists("C:\\Docs"));
     const QStringList lines = memoLines();
-    EXPECT_TRUE(lines.contains(line(kStart + "\\a.txt.00003.nxz", at(14), "E:\\Neu\\\\a.txt"))) << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(lines.contains(line(kStart + "\\a.txt.00003.nxz", at(14), "E:\\Neu\\a.txt"))) << qPrintable(lines.join('\n'));
     EXPECT_EQ(lines, cliLines({"--to", "E:\\Neu"}));
 
     // Back at index 0 the field keeps its text, and the restore goes to the original paths.

@@ -60,7 +60,7 @@ TEST_F(DirCommandTest, RulesNewDirectoryAndDryRun)
 {
     const CliResult dry = runCli({"dir", platform::toHostPath(kStart), "--to", "E:\\Neu", "--rule", "original", "--dry-run"}, env());
     EXPECT_EQ(dry.exitCode, 0) << qPrintable(dry.err);
-    EXPECT_TRUE(dry.out.contains(line(kStart + "\\a.txt.00001.nxz", at(10), "E:\\Neu\\\\a.txt"))) << qPrintable(dry.out);
+    EXPECT_TRUE(dry.out.contains(line(kStart + "\\a.txt.00001.nxz", at(10), "E:\\Neu\\a.txt"))) << qPrintable(dry.out);
     EXPECT_TRUE(snapshot("E:\\").isEmpty());
 
     const CliResult before = runCli({"dir", kStart, "--to", "E:\\Neu\\", "--rule", "before", "--before", "2018-04-11 00:00"}, env());

@@ -85,7 +85,7 @@ TEST_F(DirRestoreTest, NewStartDirectoryRebuildsTheTreeBelowIt)
     EXPECT_EQ(readFile("E:\\Neu\\a.txt"), QByteArray("a"));
     ASSERT_EQ(log.lines.size(), 1);
     // The joint shows two backslashes; the date alone at midnight.
-    EXPECT_EQ(log.lines[0], kStart + "\\a.txt.00001.nxz--->   " + dateText(at(10, 0, 0)) + " E:\\Neu\\\\a.txt");
+    EXPECT_EQ(log.lines[0], kStart + "\\a.txt.00001.nxz--->   " + dateText(at(10, 0, 0)) + " E:\\Neu\\a.txt");
 }
 
 TEST_F(DirRestoreTest, VersionBeforeDateRule)
@@ -199,13 +199,34 @@ TEST_F(DirRestoreTest, VersionThatCannotBeChosenShowsTheTarget)
     EXPECT_EQ(log.lines, QStringList{"ERROR *****C:\\Docs\\a.txt--->   nicht rückgesichert (keine passende Version)"});
 }
 
-TEST_F(DirRestoreTest, EntriesBelowADirectoryNamedLikeAContainerAreLeftAlone)
+TEST_F(DirRestoreTest, EntriesWhoseNamesAreNoVersionsAreCopiedAsTheyAre)
 {
+    // ".nxz" elsewhere in the path or name makes no version: nothing else would restore these.
     writeFile(kStart + "\\x.nxz\\plain.txt", "p");
     stored("x.nxz\\a.txt.00001.nxz", "a", at(10));
+    writeFile(kStart + "\\brief.1.nxz", "no number");
+    writeFile(kStart + "\\alt.00001.nxz.bak", "bak");
     RestoreDirTree(kStart, walk());
-    EXPECT_FALSE(exists("C:\\Docs\\x.nxz\\plain.txt"));
+    EXPECT_EQ(readFile("C:\\Docs\\x.nxz\\plain.txt"), QByteArray("p"));
     EXPECT_EQ(readFile("C:\\Docs\\x.nxz\\a.txt"), QByteArray("a"));
+    EXPECT_EQ(readFile("C:\\Docs\\brief.1.nxz"), QByteArray("no number"));
+    EXPECT_EQ(readFile("C:\\Docs\\alt.00001.nxz.bak"), QByteArray("bak"));
+    EXPECT_EQ(log.lines.size(), 1) << qPrintable(log.lines.join('\n'));
+}
+
+TEST_F(DirRestoreTest, OfTwoStoredNamesThatComeBackAsOneTheUnmarkedOneIsRestored)
+{
+    stored(QString::fromUtf16(u"a¯b.txt.00001.nxz"), "marked", at(12));
+    stored("a b.txt.00001.nxz", "blank", at(10));
+    for (const int workers : {1, 2}) {
+        log.lines.clear();
+        RestoreDirTreeOn(kStart, walk(), workers);
+        EXPECT_EQ(readFile("C:\\Docs\\a b.txt"), QByteArray("blank"));
+        EXPECT_EQ(log.lines.filter("ERROR"),
+                  QStringList{"ERROR *****" + kStart + QString::fromUtf16(u"\\a¯b.txt.00001.nxz") +
+                              "--->   nicht rückgesichert (a b.txt.00001.nxz wird unter demselben Namen "
+                              "wiederhergestellt)"});
+    }
 }
 
 TEST_F(DirRestoreTest, TargetsThatWouldClimbOutAreNotWritten)
@@ -495,8 +516,9 @@ TEST_F(DirRestoreTest, FilesWithLaterVersionsOnlyAreNamedButNotLogged)
     stored("plan.txt.00002.nxz", "2", at(11));
     stored("plan.txt.00003.nxz", "3", at(12));
     stored("ganz.txt.00001.nxz", "whole", at(10));
-    stored("Twin.txt.00002.nxz", "other spelling", at(12));
-    stored("twin.txt.00001.nxz", "twin", at(10));
+    // Renamed in case only between two backups: one file, its newest version restored.
+    stored("Brief.txt.00002.nxz", "other spelling", at(12));
+    stored("brief.txt.00001.nxz", "first", at(10));
     QStringList warnings;
     DirRestoreJob job({QString(), kStart, kNewestVersion, false, 0, [] { return QString(); }, false, false,
                        [&warnings](const QString& warning) { warnings << warning; }, 1, false, false, nullptr, {}});
@@ -505,14 +527,12 @@ TEST_F(DirRestoreTest, FilesWithLaterVersionsOnlyAreNamedButNotLogged)
 
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.message, "2 Dateien wiederhergestellt nach " + platform::toHostPath("C:\\Docs") +
-                                  "; 2 Dateien nur mit späteren Versionen, ohne erste Version übergangen");
-    warnings.sort();
+                                  "; 1 Datei nur mit späteren Versionen, ohne erste Version übergangen");
     EXPECT_EQ(warnings, (QStringList{
-                            "nur spätere Versionen, die erste fehlt, nicht wiederhergestellt: " + kStart +
-                                "\\Twin.txt (Twin.txt.00002.nxz)",
                             "nur spätere Versionen, die erste fehlt, nicht wiederhergestellt: " + kStart +
                                 "\\plan.txt (plan.txt.00002.nxz, plan.txt.00003.nxz)",
                         }));
+    EXPECT_EQ(readFile("C:\\Docs\\brief.txt"), "other spelling");
     EXPECT_EQ(log.lines.filter("plan.txt"), QStringList()) << "the log stays as it was";
     EXPECT_FALSE(exists("C:\\Docs\\plan.txt"));
 }

@@ -109,12 +109,8 @@ TEST_F(VersionsTest, OtherFilesSharingTheNameAreNeverCandidates)
     EXPECT_EQ(names, (QStringList{"a.txt.00001.nxz"}));
 }
 
-TEST_F(VersionsTest, ANameOfAnotherCaseIsAnotherFileUnlessTheBaseHasNoVersionsOfItsOwn)
+TEST_F(VersionsTest, SpellingsOfOneNameAreOneFileUnlessEachHasAFirstVersion)
 {
-    // A case-sensitive disk holds two files where the store's platform had one name.
-    version(1, at(10, 8, 0), "Twin.txt");
-    version(1, at(11, 8, 0), "twin.txt");
-    version(2, at(12, 8, 0), "twin.txt");
     const auto namesOf = [&](const QString& original, bool indexed) {
         const VersionIndex index(platform::findEntries(kDir + "*.*"));
         const auto candidates = VersionCandidates(kDir + original, indexed ? &index : nullptr);
@@ -123,13 +119,27 @@ TEST_F(VersionsTest, ANameOfAnotherCaseIsAnotherFileUnlessTheBaseHasNoVersionsOf
             names << platform::namePart(c.path);
         return names;
     };
+    // The user renamed "Brief.txt" to "brief.txt" between two backups: one file on the
+    // store's platform, whose newest version must not be left out.
+    version(1, at(10, 8, 0), "Brief.txt");
+    version(2, at(12, 8, 0), "brief.txt");
+    // A case-sensitive disk held two files where the store's platform had one name.
+    version(1, at(10, 8, 0), "Twin.txt");
+    version(1, at(11, 8, 0), "twin.txt");
+    version(2, at(12, 8, 0), "twin.txt");
     for (const bool indexed : {false, true}) {
         SCOPED_TRACE(indexed ? "from the walk's index" : "by a search");
+        EXPECT_EQ(namesOf("Brief.txt.00001.nxz", indexed), (QStringList{"Brief.txt.00001.nxz", "brief.txt.00002.nxz"}));
         EXPECT_EQ(namesOf("Twin.txt.00001.nxz", indexed), QStringList{"Twin.txt.00001.nxz"});
         EXPECT_EQ(namesOf("twin.txt.00001.nxz", indexed), (QStringList{"twin.txt.00001.nxz", "twin.txt.00002.nxz"}));
         // A name typed in a case that no file has finds them all, as on the store's platform.
         EXPECT_EQ(namesOf("TWIN.TXT.00001.nxz", indexed).size(), 3);
     }
+    const VersionIndex index(platform::findEntries(kDir + "*.*"));
+    QStringList files;
+    index.forEachBase([&](QByteArrayView base, qsizetype) { files << QString::fromUtf8(base); });
+    EXPECT_EQ(files, (QStringList{"Brief.txt", "Twin.txt", "twin.txt"}));
+    EXPECT_TRUE(index.withoutFirstVersion().isEmpty());
 }
 
 TEST_F(VersionsTest, MidnightVersionsShowTheDateAlone)

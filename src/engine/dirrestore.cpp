@@ -250,8 +250,9 @@ void RestoreDirEntry(const QString& entryPath, const DirRestore& walk, const Ver
         if (HasVersionSuffix(entryPath))
             verifyStoredVersion(entryPath, walk);
     } else if (HasVersionSuffix(entryPath)) {
+        // A check writes nothing: its lines show the store's paths, not targets.
         if (entryPath.endsWith(kFirstVersionSuffix))
-            restoreStoredEntry(entryPath, DirEntryTarget(entryPath, walk), walk, index);
+            restoreStoredEntry(entryPath, walk.verifyOnly ? QString() : DirEntryTarget(entryPath, walk), walk, index);
         // Later versions are handled through their original version.
     } else if (!walk.verifyOnly) {
         // By the name, not by ".nxz" anywhere in the path: "brief.1.nxz" or any file in a

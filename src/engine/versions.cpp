@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 namespace quorbin {
 namespace {
+
+constexpr std::uint32_t kNoGroup = 0xFFFFFFFF;
 
 // Times are compared at six decimals of a day, as the store's platform did.
 double roundedDays(const QDateTime& t) { return std::round(platform::toDayCount(t) * 1e6) / 1e6; }
@@ -143,6 +144,40 @@ VersionIndex::VersionIndex(platform::FolderListing listing, ExactTime exactTime)
             return spelt < 0;
         return listing_.nameBytes(a).compare(listing_.nameBytes(b)) < 0;
     });
+    std::vector<std::uint32_t> starts;
+    for (std::size_t i = 0; i < versions_.size(); ++i)
+        if (i == 0 || platform::compareCaseBlind(baseOf(versions_[i - 1]), baseOf(versions_[i])) != 0)
+            starts.push_back(std::uint32_t(i));
+    std::size_t size = 8;
+    while (size < starts.size() + starts.size() / 2)
+        size *= 2;
+    groups_.assign(size, kNoGroup);
+    for (const std::uint32_t start : starts) {
+        std::size_t at = hashCaseBlind(baseOf(versions_[start])) & (size - 1);
+        while (groups_[at] != kNoGroup)
+            at = (at + 1) & (size - 1);
+        groups_[at] = start;
+    }
+}
+
+std::size_t VersionIndex::hashCaseBlind(QByteArrayView base)
+{
+    // FNV-1a over the folded code points, so that bases equal case-blind hash alike.
+    std::size_t hash = 14695981039346656037ULL;
+    for (platform::FoldedCodePoints points(base); !points.atEnd();) {
+        hash ^= points.next();
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+qsizetype VersionIndex::groupOf(QByteArrayView base) const
+{
+    const std::size_t mask = groups_.size() - 1;
+    for (std::size_t at = hashCaseBlind(base) & mask; groups_[at] != kNoGroup; at = (at + 1) & mask)
+        if (platform::compareCaseBlind(baseOf(versions_[groups_[at]]), base) == 0)
+            return groups_[at];
+    return -1;
 }
 
 VersionIndex::VersionIndex(const QList<platform::DirEntry>& entries, ExactTime exactTime)
@@ -177,18 +212,17 @@ bool VersionIndex::refine(VersionCandidate& candidate) const
 QList<ListedVersion> VersionIndex::versionsOf(const QString& baseName) const
 {
     const QByteArray base = baseName.toUtf8();
-    const auto keyOf = [this](const auto& x) -> QByteArrayView {
-        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::uint32_t>)
-            return baseOf(x);
-        else
-            return x;
-    };
-    const auto [from, to] = std::equal_range(
-        versions_.cbegin(), versions_.cend(), base,
-        [&keyOf](const auto& a, const auto& b) { return platform::compareCaseBlind(keyOf(a), keyOf(b)) < 0; });
     QList<ListedVersion> versions;
-    for (auto it = from; it != to; ++it)
-        versions << listed(*it);
+    const qsizetype from = groups_.empty() ? -1 : groupOf(base);
+    if (from < 0)
+        return versions;
+    const QByteArrayView first = baseOf(versions_[std::size_t(from)]);
+    for (auto at = std::size_t(from); at < versions_.size(); ++at) {
+        const QByteArrayView next = baseOf(versions_[at]);
+        if (next != first && platform::compareCaseBlind(first, next) != 0)
+            break;
+        versions << listed(versions_[at]);
+    }
     return ownVersions(versions, baseName);
 }
 

@@ -75,8 +75,15 @@ private:
     void forEachFile(const Visit& visit) const;
     ListedVersion listed(std::uint32_t position) const;
 
+    // Where in versions_ the bases that read alike case-blind begin; -1 when none does.
+    qsizetype groupOf(QByteArrayView base) const;
+    static std::size_t hashCaseBlind(QByteArrayView base);
+
     platform::FolderListing listing_;
     std::vector<std::uint32_t> versions_;  // positions of the versions: by base case-blind, then as spelt, then name
+    // An open-addressing table of the groups' starts in versions_ by their bases' case-blind
+    // hash: a lookup folds one name instead of some forty in a search of a million.
+    std::vector<std::uint32_t> groups_;
     ExactTime exactTime_;
 };
 

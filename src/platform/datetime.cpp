@@ -52,11 +52,18 @@ QString userLongTimeFormat()
 
 QString userDateTimeText(const QDateTime& local)
 {
-    const QLocale locale = QLocale::system();
-    QString date = locale.toString(local.date(), userShortDateFormat());
+    // A walk asks for a date and time for every file, most of them of a few days: the day's
+    // text is kept, and the locale is not looked up anew each time.
+    thread_local const QLocale locale = QLocale::system();
+    thread_local QDate lastDay;
+    thread_local QString lastDayText;
+    if (local.date() != lastDay) {
+        lastDay = local.date();
+        lastDayText = locale.toString(lastDay, userShortDateFormat());
+    }
     if (local.time() == QTime(0, 0))
-        return date;
-    return date + u' ' + locale.toString(local.time(), userLongTimeFormat());
+        return lastDayText;
+    return lastDayText + u' ' + locale.toString(local.time(), userLongTimeFormat());
 }
 
 std::optional<QDateTime> parseUserDateTimeText(const QString& text)

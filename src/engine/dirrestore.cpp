@@ -164,7 +164,10 @@ JobResult restoreChosenVersion(const QString& entryPath, const QString& target, 
     if (walk.dryRun || walk.verifyOnly)
         return storeOf(walk).verify(choice.versionPath, key, context);
     // Stamped from the version's time itself, not from its text, which may not read back.
-    return storeOf(walk).restore(choice.versionPath, target, key, choice.time, context);
+    JobResult restored = storeOf(walk).restore(choice.versionPath, target, key, choice.time, context);
+    if (walk.targetFull && platform::isTargetFull(restored))
+        walk.targetFull();
+    return restored;
 }
 
 // A step's result; what it throws is that entry's failure, not the walk's end.
@@ -221,6 +224,8 @@ void copyUncompressedEntry(const QString& entryPath, const QString& target, cons
         return;
     else
         result = storeOf(walk).copyPlain(entryPath, target, JobContext{walk.stop, walk.reporter});
+    if (walk.targetFull && platform::isTargetFull(result))
+        walk.targetFull();
     // A copy that worked stays silent, as it always did; one that failed must not.
     if (!result.ok())
         entryDone(errorLine(entryPath, result), entryPath, result, walk);
@@ -465,7 +470,10 @@ public:
             ++declined_;
         else if (!result.ok() && ++failures_ == 1 && unreadFolders_ == 0)
             firstFailure_ = result;
+        if (!targetFull_ && platform::isTargetFull(result))
+            targetFull_ = result;
     }
+    bool targetFull() const { return targetFull_.has_value(); }
 
     void folderUnread(const JobResult& result)
     {
@@ -520,6 +528,12 @@ public:
                              QT_TRANSLATE_NOOP("Engine", "%1 Dateien nicht ersetzt"));
         if (failures_ == 0 && unreadFolders_ == 0)
             return JobResult::failure(ErrorKind::Refused, notes.join(QStringLiteral("; ")));
+        // What ended the walk comes first: the first failure may be one damaged file.
+        if (targetFull_)
+            return JobResult::failure(targetFull_->kind,
+                                      QCoreApplication::translate("Engine", "angehalten: %1").arg(describe(*targetFull_)) +
+                                          QStringLiteral("; ") + notes.join(QStringLiteral("; ")),
+                                      targetFull_->path);
         return JobResult::failure(firstFailure_.kind, notes.join(QStringLiteral("; ")), firstFailure_.path);
     }
 
@@ -535,6 +549,7 @@ private:
     qint64 oldestTaken_ = 0;
     qint64 restored_ = 0;
     JobResult firstFailure_;
+    std::optional<JobResult> targetFull_;
 };
 
 }  // namespace
@@ -583,6 +598,8 @@ JobResult DirRestoreJob::run(const JobContext& context)
 {
     ProgressSink& progress = context.report.progress;
     WalkProgress walkProgress(progress);
+    std::stop_source walkStop;
+    const std::stop_callback cancel(context.stop, [&walkStop] { walkStop.request_stop(); });
     // Without a caller of its own to tell, a version taken from after the date limit is named
     // in the log below the record.
     HeldWarnings held;
@@ -600,12 +617,12 @@ JobResult DirRestoreJob::run(const JobContext& context)
                           RestoreReporter{context.report.status, context.report.log, walkProgress},
                           options_.key,
                           options_.dryRun || options_.verifyOnly,
-                          [this, &walkProgress](const QString& shownPath, const JobResult& result) {
+                          [this, &walkProgress, &walkStop](const QString& shownPath, const JobResult& result) {
                               walkProgress.fileDone(result);
                               if (options_.fileDone)
                                   options_.fileDone(shownPath, result);
                           },
-                          context.stop,
+                          walkStop.get_token(),
                           // Only a version taken from after the date limit is warned of here.
                           [&walkProgress, &warn](const QString& warning) {
                               walkProgress.oldestTaken();
@@ -628,7 +645,10 @@ JobResult DirRestoreJob::run(const JobContext& context)
                               walkProgress.folderUnread(result);
                               if (options_.folderUnread)
                                   options_.folderUnread(folder, result);
-                          }};
+                          },
+                          std::make_shared<std::optional<bool>>(),
+                          // A full disk ends the walk as a cancel would: every file after it would fail alike.
+                          [&walkStop] { walkStop.request_stop(); }};
     // Counted after "start", so the log shows at once that the restore began.
     qint64 total = -1;
     const auto countTotals = [&] {
@@ -666,7 +686,7 @@ JobResult DirRestoreJob::run(const JobContext& context)
     // left of them.
     foldersMade.removeEmptyFolders();
     const bool stopped = context.stopRequested();
-    if (stopped) {
+    if (stopped || walkProgress.targetFull()) {
         // The count the progress skipped is made now, for the stored files the walk did not
         // come to; only the local disks are listed again at no real cost.
         if (total < 0 && !options_.store)

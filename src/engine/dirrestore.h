@@ -46,6 +46,9 @@ struct DirRestore {
     // The answer "alle ersetzen" or "keine ersetzen" to the replace question, for the rest of
     // the walk; empty until one is given.
     std::shared_ptr<std::optional<bool>> replaceAll = std::make_shared<std::optional<bool>>();
+    // Told, on the thread that restored it, of a file that failed because the target's disk or
+    // quota is full; may be empty.
+    std::function<void()> targetFull{};
 };
 
 // Walks one directory level and everything below it. Stops after the entry in hand once

@@ -148,6 +148,8 @@ void EntryPool::work()
                             w.folderUnread(folder, result);
                     });
                 },
+                walk_.replaceAll,
+                walk_.targetFull,  // at once, from here: the units still queued must not start
             };
             try {
                 slot->unit(own);

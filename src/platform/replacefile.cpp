@@ -227,6 +227,13 @@ JobResult targetNotWritable(const QString& reason, const QString& target)
                               hostPathOf(target));
 }
 
+bool isTargetFull(const JobResult& result)
+{
+    return result.kind == ErrorKind::TargetNotWritable &&
+           (result.message == targetNotWritable(systemReason(ENOSPC), {}).message ||
+            result.message == targetNotWritable(systemReason(EDQUOT), {}).message);
+}
+
 QString ReplacementFile::errorString() const
 {
     return systemReason(errorNumber_ != 0 ? errorNumber_ : EIO);

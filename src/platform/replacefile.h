@@ -53,6 +53,8 @@ std::optional<QString> whyNotReplaceable(const Attributes& existing);
 
 // The failure of a target that cannot be written, with the reason, naming its host path.
 JobResult targetNotWritable(const QString& reason, const QString& target);
+// Whether the target's disk or the user's quota is full: every later file would fail alike.
+bool isTargetFull(const JobResult& result);
 
 // Puts a finished file in the target's place by renaming it, with the permissions a
 // ReplacementFile gives. False (nothing changed) when the two lie on different file systems

@@ -9,11 +9,14 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quorbin::platform {
 
@@ -33,6 +36,30 @@ bool takePermissionsOf(const QByteArray& hostTarget, int fd)
         (void)fchown(fd, uid_t(-1), old.st_gid);  // a member of the group may still keep that
     fchmod(fd, (old.st_mode & 07777) | S_IWUSR);
     return true;
+}
+
+// Whether the target is a regular file that holds exactly the bytes written to fd, as after a
+// restore that is run again.
+bool holdsSameBytes(const QByteArray& hostTarget, int fd)
+{
+    struct stat mine {};
+    struct stat old {};
+    if (fstat(fd, &mine) != 0 || lstat(hostTarget.constData(), &old) != 0 || !S_ISREG(old.st_mode) ||
+        old.st_size != mine.st_size)
+        return false;
+    const int oldFd = open(hostTarget.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (oldFd < 0)
+        return false;
+    constexpr std::size_t kChunk = 256 * 1024;
+    std::vector<char> a(kChunk), b(kChunk);
+    bool same = true;
+    for (off_t at = 0; same && at < mine.st_size;) {
+        const ssize_t n = pread(fd, a.data(), kChunk, at);
+        same = n > 0 && pread(oldFd, b.data(), std::size_t(n), at) == n && std::memcmp(a.data(), b.data(), std::size_t(n)) == 0;
+        at += std::max<ssize_t>(n, 0);
+    }
+    close(oldFd);
+    return same;
 }
 
 // Read without changing it: umask() can only be asked by setting it, which would leave files
@@ -141,6 +168,19 @@ bool ReplacementFile::commit()
     if (path_.isEmpty() && errno != EEXIST) {
         errorNumber_ = errno;
         return false;
+    }
+    // A target that already holds these bytes stays: it only takes the new file's time.
+    // Replacing it would cost a flush of every file when a restore is run again.
+    if (holdsSameBytes(target, fd_)) {
+        struct stat mine {};
+        fstat(fd_, &mine);
+        const std::array<timespec, 2> times{timespec{0, UTIME_OMIT}, mine.st_mtim};
+        if (utimensat(AT_FDCWD, target.constData(), times.data(), AT_SYMLINK_NOFOLLOW) != 0) {
+            errorNumber_ = errno;
+            return false;
+        }
+        closeAfterCommit();
+        return true;
     }
     const bool replacing = takePermissionsOf(target, fd_);
     // The old content is at stake: the new one is on the disk before it takes the old one's

@@ -92,6 +92,31 @@ TEST_F(ReplaceFileTest, TheTargetTakesTheNewContentOnlyOnCommitWhateverStoodTher
     EXPECT_EQ(readFile("C:\\programm"), QByteArray("#!/bin/sh")) << "what a link pointed to is left alone";
 }
 
+TEST_F(ReplaceFileTest, ATargetThatHoldsTheSameBytesStaysAndTakesTheTime)
+{
+    // A restore run again: the file is kept (nothing to flush), only its time is set. Bytes
+    // that differ anywhere, even at the same size, replace it.
+    const QDateTime stamp(QDate(2018, 4, 19), QTime(14, 3, 10));
+    for (const QByteArray& old : {QByteArray("neu"), QByteArray("nue"), QByteArray("neu!")}) {
+        SCOPED_TRACE(old.constData());
+        writeFile("C:\\Ziel\\a.txt", old);
+        struct stat before {};
+        ASSERT_EQ(stat(hostTarget().constData(), &before), 0);
+        {
+            ReplacementFile out("C:\\Ziel\\a.txt");
+            ASSERT_TRUE(out.write("neu", 3));
+            ASSERT_TRUE(out.setLastWriteTime(stamp));
+            ASSERT_TRUE(out.commit()) << qPrintable(out.errorString());
+        }
+        struct stat after {};
+        ASSERT_EQ(stat(hostTarget().constData(), &after), 0);
+        EXPECT_EQ(readFile("C:\\Ziel\\a.txt"), QByteArray("neu"));
+        EXPECT_EQ(lastWriteTime("C:\\Ziel\\a.txt"), stamp);
+        EXPECT_EQ(after.st_ino == before.st_ino, old == "neu");
+        EXPECT_EQ(inFolder(), QStringList{"a.txt"});
+    }
+}
+
 TEST_F(ReplaceFileTest, WithoutCommitTheTargetStaysAndNothingIsLeft)
 {
     writeFile("C:\\Ziel\\a.txt", "alt");

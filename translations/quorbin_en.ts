@@ -296,6 +296,10 @@ Trust the new certificate?</translation>
         <source>Es ist keine Sicherung geladen. Bitte zuerst ein Sicherungs-Set öffnen (Datei → öffnen).</source>
         <translation>No backup is loaded. Please open a backup set first (File → Open…).</translation>
     </message>
+    <message>
+        <source>Keine FTP-Verbindung: %1</source>
+        <translation>No FTP connection: %1</translation>
+    </message>
 </context>
 <context>
     <name>Cli</name>
@@ -1239,6 +1243,14 @@ file not restored or bad), 2 usage error.
     <message>
         <source>Kein Programm zum Öffnen gefunden; die Datei liegt hier: %1</source>
         <translation>No application found to open the file; it is here: %1</translation>
+    </message>
+    <message>
+        <source>%1 wird unter demselben Namen wiederhergestellt</source>
+        <translation>%1 is restored under the same name</translation>
+    </message>
+    <message>
+        <source>angehalten: %1</source>
+        <translation>stopped: %1</translation>
     </message>
 </context>
 <context>

@@ -2,10 +2,13 @@
 
 #include "mount/fusemount.h"
 #include "mount/storefolder.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/tempfiles.h"
 #include "platform/userinterface.h"
 #include "platform/winpath.h"
+#include "remote/ftperror.h"
+#include "remote/remotestore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -83,39 +86,108 @@ BackupFolder::BackupFolder(LogSink& log) : log_(log) {}
 
 BackupFolder::~BackupFolder() { end(); }
 
-void BackupFolder::end() { serving_.reset(); }
+void BackupFolder::end()
+{
+    local_.reset();
+    mirror_.reset();
+}
+
+namespace {
+
+// The set's folder name, for the mount's own folder; nothing (with a message) without a set.
+std::optional<QString> setNameOf(const QString& setFile)
+{
+    if (!setFile.isEmpty())
+        return QFileInfo(platform::namePart(setFile)).completeBaseName();
+    ui().showMessage(QCoreApplication::translate(
+                         "App", "Es ist keine Sicherung geladen. Bitte zuerst ein Sicherungs-Set öffnen (Datei → öffnen)."),
+                     QString());
+    return std::nullopt;
+}
+
+}  // namespace
 
 void BackupFolder::open(const QString& setFile, const QString& target, const QString& key)
 {
-    if (setFile.isEmpty()) {
-        ui().showMessage(QCoreApplication::translate(
-                             "App", "Es ist keine Sicherung geladen. Bitte zuerst ein Sicherungs-Set öffnen (Datei → öffnen)."),
-                         QString());
+    const std::optional<QString> setName = setNameOf(setFile);
+    if (!setName || openAgain(local_))
         return;
-    }
-    if (serving_ && !serving_->ended) {
-        // While it comes up, the desktop opens it once it is there.
-        if (serving_->up)
-            ui().openWithDesktop(serving_->folder);
-        return;
-    }
-    serving_.reset();
+    local_.reset();
     QString error;
     const std::optional<QString> setFolder = mount::fuseAvailable(error) ? setFolderAt(target, error) : std::nullopt;
-    const std::optional<QString> folder =
-        setFolder ? mountFolderOf(QFileInfo(platform::namePart(setFile)).completeBaseName(), error) : std::nullopt;
+    const std::optional<QString> folder = setFolder ? mountFolderOf(*setName, error) : std::nullopt;
     if (!folder) {
         ui().showMessage(error, QString());
         return;
     }
-    serving_ = std::make_unique<Serving>();
-    Serving& serving = *serving_;
-    serving.folder = *folder;
+    serve(local_, *folder, key, [setFolder = *setFolder](mount::MountRequest& request, std::stop_token) {
+        request.setFolder = setFolder;
+        request.name = QStringLiteral("quorbin:") + platform::namePart(setFolder);
+        return JobResult::success();
+    });
+}
+
+void BackupFolder::openMirror(const QString& setFile, const Mirror& mirror, const QString& key)
+{
+    const std::optional<QString> setName = setNameOf(setFile);
+    if (!setName || openAgain(mirror_))
+        return;
+    mirror_.reset();
+    QString error;
+    // A folder apart from the store's own: both may be open at once.
+    const std::optional<QString> folder =
+        mount::fuseAvailable(error) ? mountFolderOf(*setName + QStringLiteral(" FTP"), error) : std::nullopt;
+    if (!folder) {
+        ui().showMessage(error, QString());
+        return;
+    }
+    serve(mirror_, *folder, key, [mirror](mount::MountRequest& request, std::stop_token stop) {
+        RemoteStore::Options options;
+        options.storeRoot = mirror.storeRoot;
+        options.stop = stop;
+        std::shared_ptr<RemoteStore> store;
+        try {
+            QStringList warnings;  // a server that takes fewer connections only serves slower
+            store = OpenRemoteStore(mirror.settings, options, warnings);
+        } catch (const FtpError& e) {
+            return JobResult::failure(ErrorKind::Network,
+                                      QCoreApplication::translate("App", "Keine FTP-Verbindung: %1").arg(e.text()));
+        } catch (const IoError& e) {
+            return JobResult::failure(ErrorKind::Network,
+                                      QCoreApplication::translate("App", "Keine FTP-Verbindung: %1").arg(e.text()));
+        }
+        const QString root = store->storePathOf(QString());
+        const QString shown = mirror.settings.host + u':' + store->nameOf(root);
+        QString error;
+        const std::optional<QString> setFolder = mount::storeSetFolder(root, error, *store, shown);
+        if (!setFolder)
+            return JobResult::failure(ErrorKind::Refused, error);
+        request.setFolder = *setFolder;
+        request.store = store;
+        request.cacheBytes = mirror.cacheBytes;
+        request.name = QStringLiteral("quorbin:") + mirror.settings.host + u':' + platform::namePart(*setFolder);
+        return JobResult::success();
+    });
+}
+
+bool BackupFolder::openAgain(const std::unique_ptr<Serving>& slot)
+{
+    if (!slot || slot->ended)
+        return false;
+    // While it comes up, the desktop opens it once it is there.
+    if (slot->up)
+        ui().openWithDesktop(slot->folder);
+    return true;
+}
+
+void BackupFolder::serve(std::unique_ptr<Serving>& slot, const QString& folder, const QString& key, Prepare prepare)
+{
+    slot = std::make_unique<Serving>();
+    Serving& serving = *slot;
+    serving.folder = folder;
     mount::MountRequest request;
-    request.setFolder = *setFolder;
     request.key = key;
-    request.mountPoint = *folder;
-    request.name = QStringLiteral("quorbin:") + platform::namePart(*setFolder);
+    request.mountPoint = folder;
     request.mounted = [&serving] {
         serving.post([&serving] {
             serving.up = true;
@@ -125,8 +197,10 @@ void BackupFolder::open(const QString& setFile, const QString& target, const QSt
     request.failed = [&serving, this](const JobResult& why) {
         serving.post([this, line = describe(why)] { log_.appendLine(line); });
     };
-    serving.thread = std::jthread([&serving, request](std::stop_token stop) {
-        const JobResult result = mount::serveMount(request, stop);
+    serving.thread = std::jthread([&serving, request, prepare = std::move(prepare)](std::stop_token stop) mutable {
+        JobResult result = prepare(request, stop);
+        if (result.ok() && !stop.stop_requested())
+            result = mount::serveMount(request, stop);
         serving.post([&serving, result] {
             serving.up = false;
             serving.ended = true;

@@ -15,6 +15,7 @@
 #include "app/storecheck.h"
 #include "app/toolcontext.h"
 #include "app/widgetstyle.h"
+#include "config/settings.h"
 #include "platform/files.h"
 #include "platform/userinterface.h"
 #include "platform/winpath.h"
@@ -301,6 +302,15 @@ void Tquorbin::Sicherungprfen1Click() { storeCheck_->start(dirPage->StartDir->te
 
 void Tquorbin::SicherungalsOrdnerffnen1Click()
 {
+    // On the FTP page the user looks at the mirror: that is what opens.
+    if (ftp->currentIndex() == FtpPage && ftp->isTabVisible(FtpPage)) {
+        backupFolder_->openMirror(loadedSetFile_,
+                                  BackupFolder::Mirror{remotePage->ftpSettings(), setPage->edZiel->text(),
+                                                       MountCacheMiB(ReadProgramSettings(QStringLiteral("quorbin.ini")))
+                                                           << 20},
+                                  key_->get());
+        return;
+    }
     backupFolder_->open(loadedSetFile_, setPage->edZiel->text(), key_->get());
 }
 

@@ -1,13 +1,16 @@
 // "Sicherung als Ordner öffnen": the loaded set's store as a real read-only FUSE folder of the
 // window's process, opened on the desktop and gone with the set and the window.
 #include "app/backupsetpage.h"
+#include "app/pagecontrol.h"
 #include "app/tquorbin.h"
 
 #include "config/initexts.h"
+#include "fixtures/ftpserver.h"
 #include "fixtures/mountinfo.h"
 #include "fixtures/sandbox.h"
 #include "fixtures/scripteduser.h"
 #include "fixtures/storewriter.h"
+#include "platform/files.h"
 #include "platform/winpath.h"
 #include "qstringprinter.h"
 
@@ -113,6 +116,50 @@ TEST_F(BackupFolderTest, LoadingAnotherSetUnmountsTheFirstAndMountsItsOwnStore)
     EXPECT_EQ(contentOf(host("run/quorbin/Zwei/newest/C/b.txt")), "b");
     w.close();
     EXPECT_FALSE(test::isMounted(host("run/quorbin/Zwei")));
+}
+
+TEST_F(BackupFolderTest, OnTheFtpPageTheMirrorOpensInAFolderOfItsOwnBesideTheStore)
+{
+    // The mirror's bytes differ from the store's: what its folder shows comes from the server.
+    test::writeStoredFile(platform::toWindowsPath(host("ftp/private")) + "\\Set1\\C$\\Docs\\a.txt.00001.nxz",
+                          "vom Server", "k");
+    const test::FtpServer server(test::FtpServerKind::Plain, host("ftp"));
+    const auto setWithMirror = [&](int port) {
+        return test::ansiIni({"[Ziel]", "Ziel=D:\\Store\\", "[FTP]", "ftp=1", "ftphost=127.0.0.1",
+                              "PORT=" + QString::number(port), "ftpusername=user1", "ftppassw=secret", "Passive=1",
+                              "Basis=private/", "[SCHLÜSSEL]", QString::fromUtf16(u"SCHLÜSSEL=k")});
+    };
+    writeFile("C:\\Sets\\Ftp.set", setWithMirror(server.port()));
+    writeFile(platform::windowsDirectory() + "\\quorbin.ini", "[MF]\r\nMITSSL=0\r\n");
+    auto w = std::make_unique<Tquorbin>("C:\\Sets\\Ftp.set");
+    w->show();
+    w->ftp->setCurrentIndex(Tquorbin::FtpPage);
+
+    ASSERT_TRUE(openedOnTheDesktop(*w)) << qPrintable(user.messages.join('\n'));
+    const QString mirror = host("run/quorbin/Ftp FTP");
+    EXPECT_EQ(user.opened, QStringList{mirror});
+    EXPECT_EQ(contentOf(mirror + "/newest/C/Docs/a.txt"), "vom Server");
+
+    w->ftp->setCurrentIndex(Tquorbin::SichernPage);
+    ASSERT_TRUE(openedOnTheDesktop(*w)) << qPrintable(user.messages.join('\n'));
+    EXPECT_EQ(user.opened.last(), host("run/quorbin/Ftp"));
+    EXPECT_EQ(contentOf(host("run/quorbin/Ftp/newest/C/Docs/a.txt")), "zwei, länger");
+    EXPECT_TRUE(test::isMounted(mirror));
+
+    w->close();
+    EXPECT_FALSE(test::isMounted(mirror));
+    EXPECT_FALSE(test::isMounted(host("run/quorbin/Ftp")));
+    w.reset();
+
+    // A server that does not answer: a message says so, and nothing stays mounted.
+    writeFile("C:\\Sets\\Ftp.set", setWithMirror(1));
+    Tquorbin unreachable("C:\\Sets\\Ftp.set");
+    unreachable.ftp->setCurrentIndex(Tquorbin::FtpPage);
+    unreachable.SicherungalsOrdnerffnen1->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.messages.isEmpty(); }, 30000));
+    EXPECT_TRUE(user.messages.first().startsWith("Keine FTP-Verbindung: ")) << qPrintable(user.messages.first());
+    EXPECT_FALSE(test::isMounted(mirror));
+    EXPECT_EQ(user.opened.size(), 2);
 }
 
 TEST_F(BackupFolderTest, WithoutARuntimeDirectoryTheFolderLiesInThePrivateTemporaryDirectory)

@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <memory>
+#include <syslog.h>
+
 namespace quorbin::cli {
 
 const char* const kMountHelp = QT_TRANSLATE_NOOP(
@@ -82,16 +85,28 @@ int serveMountAt(mount::MountRequest request, const QString& mountPoint, const Q
 {
     request.mountPoint = mountPoint;
     const bool background = request.background;
-    request.mounted = [background, shown, mountPoint] {
-        if (background)
+    // In the background, once detached, nobody reads stderr (it is /dev/null): the lines go to
+    // the system log. A failure to mount comes before that, to the terminal.
+    auto detached = std::make_shared<bool>(false);
+    request.mounted = [background, shown, mountPoint, detached] {
+        if (background) {
+            *detached = true;
             stopOnSignals();  // the process that serves is a new one: its signals need a watcher again
-        else
+            openlog("quorbin-restore", LOG_PID, LOG_USER);
+        } else {
             printError(QCoreApplication::translate("Cli", "eingehängt: %1 unter %2 (Strg-C hängt aus)").arg(shown, mountPoint));
+        }
     };
-    request.failed = [](const JobResult& why) { printError(describe(why)); };
+    const auto tell = [detached](const JobResult& why) {
+        if (*detached)
+            syslog(LOG_ERR, "%s", describe(why).toUtf8().constData());
+        else
+            printError(describe(why));
+    };
+    request.failed = tell;
     const JobResult result = mount::serveMount(request, signalStopToken());
     if (!result.ok()) {
-        printError(describe(result));
+        tell(result);
         return kFailed;
     }
     return kOk;

@@ -20,6 +20,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <csignal>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -239,6 +241,26 @@ fuse_operations operations()
 
 // What fusermount3 -u -z does: the mount is detached at once, and the serving loop ends
 // when the kernel closes the connection.
+int wakeSignal() { return SIGRTMIN + 5; }
+
+// Lets the wake signal interrupt this thread's waits (a signal mask inherited from a thread
+// that waits for signals may hold it back), with a handler that does nothing else.
+pthread_t wakeableBySignal()
+{
+    static const bool installed = [] {
+        struct sigaction action {};
+        action.sa_handler = [](int) {};
+        sigemptyset(&action.sa_mask);
+        return sigaction(wakeSignal(), &action, nullptr) == 0;
+    }();
+    (void)installed;
+    sigset_t wake;
+    sigemptyset(&wake);
+    sigaddset(&wake, wakeSignal());
+    pthread_sigmask(SIG_UNBLOCK, &wake, nullptr);
+    return pthread_self();
+}
+
 void detach(const QString& mountPoint)
 {
     const QByteArray path = platform::hostBytes(mountPoint);
@@ -313,8 +335,16 @@ JobResult serveMount(const MountRequest& request, std::stop_token stop)
     int status = 0;
     {
         fuse_session* session = fuse_get_session(f);
+        const pthread_t serving = wakeableBySignal();
         const std::stop_callback onStop(stop, [&] {
             fuse_session_exit(session);
+            // The loop waits for a worker to end, and the workers for the kernel's next
+            // request; a mount that something still holds (a file open in it, a shell's
+            // folder) sends none once detached, and the end would wait for the holder. The
+            // signal breaks the loop's wait: it sees the end and stops its workers. On this
+            // thread the loop has not begun and sees the end by itself.
+            if (!pthread_equal(serving, pthread_self()))
+                pthread_kill(serving, wakeSignal());
             detach(request.mountPoint);
         });
         fuse_loop_config* config = fuse_loop_cfg_create();

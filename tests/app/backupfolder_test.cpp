@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorbin::app {
 namespace {
@@ -95,7 +97,11 @@ TEST_F(BackupFolderTest, ShowsTheStoreInTheSetsFolderUntilTheWindowCloses)
     EXPECT_EQ(user.opened, (QStringList{folder, folder}));
     EXPECT_TRUE(user.messages.isEmpty()) << qPrintable(user.messages.join('\n'));
 
+    // A document still open from the folder does not hold the window's close.
+    const int held = ::open(QFile::encodeName(folder + "/newest/C/Docs/a.txt").constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
     w->close();
+    ::close(held);
     EXPECT_FALSE(test::isMounted(folder));
     w.reset();
     EXPECT_FALSE(test::isMounted(folder));

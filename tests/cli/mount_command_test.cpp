@@ -223,6 +223,20 @@ TEST_F(MountCommandTest, CtrlCAndFusermountEndTheProcessWithNothingLeftMounted)
         EXPECT_EQ(mount.process().exitCode(), 0) << qPrintable(mount.errors());
         EXPECT_FALSE(isMounted(folder_));
     }
+    // A file still open in the folder (a document the user opened from it) does not hold the
+    // end until it is closed: the process ends, and the file then reads as a lost connection.
+    for (const int signal : {SIGINT, SIGTERM}) {
+        Mount mount({kSet}, folder_);
+        ASSERT_TRUE(mount.up()) << qPrintable(mount.errors());
+        const int held = ::open(QFile::encodeName(in("newest/C/Docs/a.txt")).constData(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        ::kill(pid_t(mount.process().processId()), signal);
+        EXPECT_TRUE(mount.ends()) << "still serving while a file is open in it";
+        EXPECT_FALSE(isMounted(folder_));
+        char byte = 0;
+        EXPECT_EQ(::read(held, &byte, 1), -1);
+        ::close(held);
+    }
 }
 
 }  // namespace

@@ -1013,6 +1013,10 @@ file not restored or bad), 2 usage error.
         <source>--cache braucht eine Zahl von MiB ab 1: %1</source>
         <translation>--cache needs a number of MiB from 1: %1</translation>
     </message>
+    <message>
+        <source>Standardausgabe geschlossen: %1</source>
+        <translation>Standard output closed: %1</translation>
+    </message>
 </context>
 <context>
     <name>Engine</name>

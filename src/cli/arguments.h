@@ -42,6 +42,7 @@ std::optional<QDateTime> dateFromArgument(const QString& text);
 // A command's help (marked for translation where it is defined) in the user's language.
 QString helpText(const char* help);
 
+// A line on standard output. When it has no reader any more, the run stops (stopForClosedOutput).
 void printLine(const QString& text);
 void printError(const QString& text);
 

@@ -103,7 +103,7 @@ int runTreeJob(DirRestoreJob::Options options, const std::function<void()>& afte
     if (after)
         after();
     if (!result.ok())
-        printError(describe(result));
+        printError(describeEnd(result));
     return log.sawError || !result.ok() ? kFailed : kOk;
 }
 

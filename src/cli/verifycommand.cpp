@@ -110,7 +110,7 @@ int verifyStore(const VerifyRequest& request)
     terminal.clearLine();
     printError(summary(files, progress.bytes(), bad, unreadFolders));
     if (result.kind == ErrorKind::Cancelled) {
-        printError(describe(result));
+        printError(describeEnd(result));
         return kFailed;
     }
     return bad > 0 || unreadFolders > 0 ? kFailed : kOk;

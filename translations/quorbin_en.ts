@@ -304,8 +304,8 @@ Trust the new certificate?</translation>
         <translation>Path is not on any drive: %1 (Z: is not &quot;/&quot;; QUORBIN_DRIVES maps the drives)</translation>
     </message>
     <message>
-        <source>Verzeichnis nicht gefunden: %1</source>
-        <translation>Directory not found: %1</translation>
+        <source>Verzeichnis nicht gefunden: %1 (%2)</source>
+        <translation>Directory not found: %1 (%2)</translation>
     </message>
     <message>
         <source>%1 braucht einen Wert</source>
@@ -404,8 +404,8 @@ Ein Ordner, der nicht gelesen werden kann, und eine Datei, deren erste Version
 (.00001.nxz) fehlt oder bei der eine Version keine lesbare Zeit hat, erhalten eine Warnung
 auf der Standardfehlerausgabe.
 
-Rückgabewert: 0 gefunden, 1 nichts gefunden oder ein Ordner oder eine Version nicht lesbar,
-2 Aufruffehler.
+Rückgabewert: 0 gefunden, 1 nichts gefunden, STARTVERZ nicht gefunden oder ein Ordner oder
+eine Version nicht lesbar, 2 Aufruffehler.
 </source>
         <translation>quorbin-restore find PATTERN [START-DIR] [--set SETFILE] [--versions]
 
@@ -425,7 +425,8 @@ without version suffix counts as one version.
 A folder that cannot be read, and a file whose first version (.00001.nxz) is missing or
 one of whose versions has no readable time, gets a warning on standard error.
 
-Exit status: 0 found, 1 nothing found or a folder or version unreadable, 2 usage error.
+Exit status: 0 found, 1 nothing found, START-DIR not found or a folder or version
+unreadable, 2 usage error.
 </translation>
     </message>
     <message>
@@ -635,8 +636,8 @@ Der Schlüssel kommt aus --key-file, sonst aus der Sicherung SET-DATEI, sonst au
 QUORBIN_KEY. In einem Terminal zeigt eine Fortschrittszeile auf der Standardfehlerausgabe
 den Stand.
 
-Rückgabewert: 0 jede Datei in Ordnung, 1 eine Datei fehlerhaft (oder die Prüfung wurde
-abgebrochen), 2 Aufruffehler.
+Rückgabewert: 0 jede Datei in Ordnung, 1 eine Datei fehlerhaft, STARTVERZ nicht gefunden
+(oder die Prüfung wurde abgebrochen), 2 Aufruffehler.
 </source>
         <translation>quorbin-restore verify START-DIR [--set SETFILE | --key-file FILE] [--all-versions] [--jobs N]
 
@@ -656,7 +657,8 @@ and container bytes read, and how many were bad.
 The key comes from --key-file, else from the backup set SETFILE, else from QUORBIN_KEY.
 On a terminal a progress line is shown on standard error.
 
-Exit status: 0 every file good, 1 a file is bad (or the check was cut short), 2 usage error.
+Exit status: 0 every file good, 1 a file is bad, START-DIR not found (or the check was cut
+short), 2 usage error.
 </translation>
     </message>
     <message>
@@ -764,7 +766,8 @@ Der Schlüssel kommt aus --key-file, sonst aus der Sicherung SET-DATEI, sonst au
 QUORBIN_KEY. In einem Terminal zeigt eine Fortschrittszeile auf der Standardfehlerausgabe
 den Stand.
 
-Rückgabewert: 0 keine ERROR-Zeile, 1 eine Datei nicht wiederhergestellt, 2 Aufruffehler.
+Rückgabewert: 0 keine ERROR-Zeile, 1 eine Datei nicht wiederhergestellt oder STARTVERZ nicht
+gefunden, 2 Aufruffehler.
 </source>
         <translation>quorbin-restore dir START-DIR [--to NEW-DIR] [--rule original|before|newest]
                     [--before DATE] [--ask] [--set SETFILE] [--key-file FILE] [--dry-run]
@@ -791,7 +794,7 @@ cancel (Ctrl+C) the line after &quot;fertig&quot; says how many stored files wer
 The key comes from --key-file, else from the backup set SETFILE, else from QUORBIN_KEY.
 On a terminal a progress line is shown on standard error.
 
-Exit status: 0 no ERROR line, 1 some file not restored, 2 usage error.
+Exit status: 0 no ERROR line, 1 some file not restored or START-DIR not found, 2 usage error.
 </translation>
     </message>
     <message>

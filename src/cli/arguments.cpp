@@ -40,7 +40,9 @@ QString directoryOfArgument(const QString& argument)
 void requireDirectory(const QString& directory)
 {
     if (!platform::directoryExists(directory))
-        throw UsageError(QCoreApplication::translate("Cli", "Verzeichnis nicht gefunden: %1").arg(directory));
+        throw CommandError(QCoreApplication::translate("Cli", "Verzeichnis nicht gefunden: %1 (%2)")
+                               .arg(directory, platform::hostPathOf(directory)),
+                           kFailed);
 }
 
 std::optional<QString> takeOption(QStringList& arguments, const QString& name, QString& error)

@@ -39,7 +39,8 @@ const char* const kDirHelp =
     "QUORBIN_KEY. In einem Terminal zeigt eine Fortschrittszeile auf der Standardfehlerausgabe\n"
     "den Stand.\n"
     "\n"
-    "Rückgabewert: 0 keine ERROR-Zeile, 1 eine Datei nicht wiederhergestellt, 2 Aufruffehler.\n");
+    "Rückgabewert: 0 keine ERROR-Zeile, 1 eine Datei nicht wiederhergestellt oder STARTVERZ nicht\n"
+    "gefunden, 2 Aufruffehler.\n");
 
 int runDir(QStringList arguments)
 {

@@ -32,8 +32,8 @@ const char* const kFindHelp = QT_TRANSLATE_NOOP(
     "(.00001.nxz) fehlt oder bei der eine Version keine lesbare Zeit hat, erhalten eine Warnung\n"
     "auf der Standardfehlerausgabe.\n"
     "\n"
-    "Rückgabewert: 0 gefunden, 1 nichts gefunden oder ein Ordner oder eine Version nicht lesbar,\n"
-    "2 Aufruffehler.\n");
+    "Rückgabewert: 0 gefunden, 1 nichts gefunden, STARTVERZ nicht gefunden oder ein Ordner oder\n"
+    "eine Version nicht lesbar, 2 Aufruffehler.\n");
 
 namespace {
 

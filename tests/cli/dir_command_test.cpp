@@ -134,7 +134,6 @@ TEST_F(DirCommandTest, UsageErrors)
         {{"dir", kStart, "--rule", "before", "--before", "gestern"}, "Datum nicht lesbar"},
         {{"dir", kStart, "--before", "2018-04-11 00:00"}, "--before gilt nur mit --rule before"},
         {{"dir"}, "quorbin-restore dir"},
-        {{"dir", kStart + "\\fehlt"}, "Verzeichnis nicht gefunden"},
         {{"dir", kStart, "--to", kStart + "\\Neu"}, "in der Datensicherung selbst"},
     };
     const auto storeBefore = snapshot("D:\\");
@@ -145,6 +144,26 @@ TEST_F(DirCommandTest, UsageErrors)
         EXPECT_TRUE(r.out.isEmpty());
     }
     EXPECT_EQ(snapshot("D:\\"), storeBefore);
+}
+
+// A start directory that is not there is something not restored, as a missing stored file is.
+TEST_F(DirCommandTest, AMissingStartDirectoryFailsNamingItNoUsageError)
+{
+    const QString missing = kStart + "\\Fehlt";
+    const QString named = "Verzeichnis nicht gefunden: " + missing + " (" + platform::toHostPath(missing) + ")";
+    const QStringList cases[] = {
+        {"dir", missing},
+        {"dir", platform::toHostPath(missing)},
+        {"verify", missing},
+        {"find", "*.txt", missing},
+        {"versions", missing + "\\a.txt"},
+    };
+    for (const QStringList& arguments : cases) {
+        const CliResult r = runCli(arguments, env());
+        EXPECT_EQ(r.exitCode, 1) << qPrintable(arguments.join(' '));
+        EXPECT_EQ(r.err.trimmed(), named) << qPrintable(arguments.join(' '));
+        EXPECT_TRUE(r.out.isEmpty());
+    }
 }
 
 TEST_F(DirCommandTest, TrailingSeparatorOfTheStartDirectoryIsDropped)

@@ -393,12 +393,15 @@ die .txt-Dateien unter Docs jedes Benutzers.
 Ohne STARTVERZ beginnt die Suche im Ziel der Sicherung SET-DATEI.
 
 Gibt eine Zeile je gefundener Datei aus: ihren Originalpfad, die Zahl ihrer Versionen,
-Datum und Zeit und die Größe in Bytes ihrer neuesten Version, durch Tabulatoren getrennt.
-Eine Datei ohne Versionsendung zählt als eine Version.
+Datum und Zeit ihrer neuesten Version und deren gespeicherte Größe, durch Tabulatoren
+getrennt. Die gespeicherte Größe sind die Bytes des Containers in der Datensicherung
+(gepackt, mit einem Schlüssel verschlüsselt), nicht die Größe der wiederhergestellten
+Datei: die steht erst nach dem Entpacken fest (mount zeigt sie). Eine Datei ohne
+Versionsendung zählt als eine Version; ihre gespeicherte Größe ist ihre Größe.
 
   --versions  auch jede Version unter ihrer Datei ausgeben, die älteste zuerst: ein
-              Tabulator, Datum und Zeit der Version, ihre Größe, ihr Pfad in der
-              Datensicherung
+              Tabulator, Datum und Zeit der Version, ihre gespeicherte Größe, ihr Pfad
+              in der Datensicherung
 
 Ein Ordner, der nicht gelesen werden kann, und eine Datei, deren erste Version
 (.00001.nxz) fehlt oder bei der eine Version keine lesbare Zeit hat, erhalten eine Warnung
@@ -416,11 +419,14 @@ with &quot;\&quot; is matched against the whole original path, where &quot;*&quo
 Without START-DIR the search starts at the target folder (Ziel) of the backup set SETFILE.
 
 Prints one line per file found: its original path, the number of its versions, the date
-and time and the size in bytes of its newest version, separated by tabs. A file kept
-without version suffix counts as one version.
+and time of its newest version and that version&apos;s stored size, separated by tabs. The
+stored size is the bytes of the container in the store (packed, enciphered where a key is
+set), not the size of the restored file: that is known only once the file is expanded
+(mount shows it). A file kept without version suffix counts as one version; its stored
+size is its size.
 
   --versions  also print every version under its file, oldest first: a tab, the
-              version&apos;s date and time, its size, its path in the store
+              version&apos;s date and time, its stored size, its path in the store
 
 A folder that cannot be read, and a file whose first version (.00001.nxz) is missing or
 one of whose versions has no readable time, gets a warning on standard error.

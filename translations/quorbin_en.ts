@@ -759,8 +759,9 @@ erreicht wurden.
   --rule           original: die erste gesicherte Version; newest (Vorgabe): die neueste;
                    before: die neueste Version vor --before DATUM
   --before DATUM   &quot;TT.MM.JJJJ HH:MM&quot; oder &quot;JJJJ-MM-TT HH:MM&quot;; nötig für --rule before
-  --ask            im Terminal fragen, bevor eine vorhandene Datei ersetzt wird (o: ja,
-                   a: nein, alle: diese und alle weiteren, keine: keine weitere)
+  --ask            im Terminal fragen, bevor eine vorhandene Datei ersetzt wird: o ersetzt
+                   sie, a behält sie, alle ersetzt sie und jede weitere, keine behält sie
+                   und jede weitere; am Ende der Eingabe gilt keine
   --dry-run        nichts schreiben; die Zeilen für das ausgeben, was wiederhergestellt
                    würde, jeder gewählte Container bis zu seinem Ende gelesen, so dass eine
                    Datei, die scheitern würde, ihre ERROR-Zeile erhält und der
@@ -789,8 +790,9 @@ cancel (Ctrl+C) the line after &quot;fertig&quot; says how many stored files wer
   --rule         original: the first stored version; newest (default): the newest;
                  before: the newest version before --before DATE
   --before DATE  &quot;DD.MM.YYYY HH:MM&quot; or &quot;YYYY-MM-DD HH:MM&quot;; needed for --rule before
-  --ask          ask on the terminal before an existing file is replaced (o: yes,
-                 a: no, all: this and every further one, none: no further one)
+  --ask          ask on the terminal before an existing file is replaced: y replaces
+                 it, n keeps it, all replaces it and every further one, none keeps it
+                 and every further one; at the end of the input, none holds
   --dry-run      write nothing; print the lines for what would be restored, each
                  chosen container read to its end, so a file that would fail gets its
                  ERROR line and the exit status is that of a real run
@@ -804,8 +806,8 @@ Exit status: 0 no ERROR line, 1 some file not restored or START-DIR not found, 2
 </translation>
     </message>
     <message>
-        <source>[o=OK/a=Abbrechen/alle/keine]</source>
-        <translation>[o=OK/c=Cancel/all/none]</translation>
+        <source>[o=ersetzen/a=behalten/alle/keine]</source>
+        <translation>[y=replace/n=keep/all/none]</translation>
     </message>
     <message>
         <source>die Datensicherung als nur lesbaren Ordner einhängen</source>
@@ -1025,6 +1027,14 @@ file not restored or bad), 2 usage error.
     <message>
         <source>Standardausgabe geschlossen: %1</source>
         <translation>Standard output closed: %1</translation>
+    </message>
+    <message>
+        <source>keine (Eingabe zu Ende)</source>
+        <translation>none (end of input)</translation>
+    </message>
+    <message>
+        <source>nein (Eingabe zu Ende)</source>
+        <translation>no (end of input)</translation>
     </message>
 </context>
 <context>

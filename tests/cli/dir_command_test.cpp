@@ -122,6 +122,26 @@ TEST_F(DirCommandTest, EveryUsualWordAnswersAQuestion)
     }
 }
 
+// No more answers can come: the rest of the walk keeps every existing file, said once.
+TEST_F(DirCommandTest, TheEndOfTheAnswersKeepsEveryFurtherFile)
+{
+    struct Case {
+        QByteArray typed;
+        int questions;
+        int replaced;
+    } cases[] = {{"", 1, 0}, {"j\n", 2, 1}, {"vielleicht\n", 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.constData());
+        writeFile("C:\\Docs\\a.txt", "alt");
+        writeFile("C:\\Docs\\Sub\\b.txt", "alt");
+        const CliResult r = runCli({"dir", kStart, "--ask"}, env(), c.typed);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err.count("ersetzen?"), c.questions) << qPrintable(r.err);
+        EXPECT_EQ(r.err.count("[o=ersetzen/a=behalten/alle/keine] keine (Eingabe zu Ende)\n"), 1) << qPrintable(r.err);
+        EXPECT_EQ(int(readFile("C:\\Docs\\a.txt") != "alt") + int(readFile("C:\\Docs\\Sub\\b.txt") != "alt"), c.replaced);
+    }
+}
+
 TEST_F(DirCommandTest, UsageErrors)
 {
     struct Case {

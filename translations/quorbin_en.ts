@@ -761,7 +761,10 @@ erreicht wurden.
   --before DATUM   &quot;TT.MM.JJJJ HH:MM&quot; oder &quot;JJJJ-MM-TT HH:MM&quot;; nötig für --rule before
   --ask            im Terminal fragen, bevor eine vorhandene Datei ersetzt wird: o ersetzt
                    sie, a behält sie, alle ersetzt sie und jede weitere, keine behält sie
-                   und jede weitere; am Ende der Eingabe gilt keine
+                   und jede weitere; am Ende der Eingabe gilt keine. Zuletzt sagt eine
+                   Zeile auf der Standardfehlerausgabe, wie viele Dateien
+                   wiederhergestellt und wie viele laut Antwort belassen wurden und
+                   welche zuerst woran scheiterte
   --dry-run        nichts schreiben; die Zeilen für das ausgeben, was wiederhergestellt
                    würde, jeder gewählte Container bis zu seinem Ende gelesen, so dass eine
                    Datei, die scheitern würde, ihre ERROR-Zeile erhält und der
@@ -792,7 +795,9 @@ cancel (Ctrl+C) the line after &quot;fertig&quot; says how many stored files wer
   --before DATE  &quot;DD.MM.YYYY HH:MM&quot; or &quot;YYYY-MM-DD HH:MM&quot;; needed for --rule before
   --ask          ask on the terminal before an existing file is replaced: y replaces
                  it, n keeps it, all replaces it and every further one, none keeps it
-                 and every further one; at the end of the input, none holds
+                 and every further one; at the end of the input, none holds. At the
+                 end a line on standard error says how many files were restored, how
+                 many were kept as answered, and which failed first and why
   --dry-run      write nothing; print the lines for what would be restored, each
                  chosen container read to its end, so a file that would fail gets its
                  ERROR line and the exit status is that of a real run
@@ -1035,6 +1040,38 @@ file not restored or bad), 2 usage error.
     <message>
         <source>nein (Eingabe zu Ende)</source>
         <translation>no (end of input)</translation>
+    </message>
+    <message>
+        <source>1 Datei wiederhergestellt</source>
+        <translation>1 file restored</translation>
+    </message>
+    <message>
+        <source>%1 Dateien wiederhergestellt</source>
+        <translation>%1 files restored</translation>
+    </message>
+    <message>
+        <source>1 vorhandene Datei laut Antwort belassen</source>
+        <translation>1 existing file kept as answered</translation>
+    </message>
+    <message>
+        <source>%1 vorhandene Dateien laut Antwort belassen</source>
+        <translation>%1 existing files kept as answered</translation>
+    </message>
+    <message>
+        <source>1 Datei nicht wiederhergestellt: %2</source>
+        <translation>1 file not restored: %2</translation>
+    </message>
+    <message>
+        <source>%1 Dateien nicht wiederhergestellt, zuerst: %2</source>
+        <translation>%1 files not restored, first: %2</translation>
+    </message>
+    <message>
+        <source>1 Ordner nicht gelesen: %2</source>
+        <translation>1 folder not read: %2</translation>
+    </message>
+    <message>
+        <source>%1 Ordner nicht gelesen, zuerst: %2</source>
+        <translation>%1 folders not read, first: %2</translation>
     </message>
 </context>
 <context>

@@ -122,14 +122,29 @@ TEST_F(DirCommandTest, EveryUsualWordAnswersAQuestion)
     }
 }
 
-// No more answers can come: the rest of the walk keeps every existing file, said once.
-TEST_F(DirCommandTest, TheEndOfTheAnswersKeepsEveryFurtherFile)
+// Once no more answers can come, the rest of the walk keeps every existing file, said once;
+// the last line tells the files kept as answered apart from the one that failed, named by its
+// place.
+TEST_F(DirCommandTest, AnswersToTheEndOfTheInputAndTheLineThatTellsWhatBecameOfTheFiles)
 {
+    writeFile(kStart + "\\kaputt.txt.00001.nxz", "kein Container");
+    const QString failed = "1 Datei nicht wiederhergestellt: " + platform::toHostPath(kStart + "\\kaputt.txt.00001.nxz") +
+                           " (falscher Schlüssel)";
+    const QString oneOfEach = "1 Datei wiederhergestellt; 1 vorhandene Datei laut Antwort belassen; " + failed;
+    const QString bothKept = "2 vorhandene Dateien laut Antwort belassen; " + failed;
     struct Case {
         QByteArray typed;
         int questions;
         int replaced;
-    } cases[] = {{"", 1, 0}, {"j\n", 2, 1}, {"vielleicht\n", 2, 0}};
+        bool inputEnded;  // before the answers did
+        QString summary;
+    } cases[] = {
+        {"", 1, 0, true, bothKept},
+        {"j\n", 2, 1, true, oneOfEach},
+        {"vielleicht\n", 2, 0, true, bothKept},
+        {"a\nj\n", 2, 1, false, oneOfEach},
+        {"keine\n", 1, 0, false, bothKept},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.constData());
         writeFile("C:\\Docs\\a.txt", "alt");
@@ -137,8 +152,10 @@ TEST_F(DirCommandTest, TheEndOfTheAnswersKeepsEveryFurtherFile)
         const CliResult r = runCli({"dir", kStart, "--ask"}, env(), c.typed);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err.count("ersetzen?"), c.questions) << qPrintable(r.err);
-        EXPECT_EQ(r.err.count("[o=ersetzen/a=behalten/alle/keine] keine (Eingabe zu Ende)\n"), 1) << qPrintable(r.err);
+        EXPECT_EQ(r.err.count("[o=ersetzen/a=behalten/alle/keine] keine (Eingabe zu Ende)\n"), c.inputEnded ? 1 : 0)
+            << qPrintable(r.err);
         EXPECT_EQ(int(readFile("C:\\Docs\\a.txt") != "alt") + int(readFile("C:\\Docs\\Sub\\b.txt") != "alt"), c.replaced);
+        EXPECT_EQ(r.err.split('\n', Qt::SkipEmptyParts).last(), c.summary) << qPrintable(r.err);
     }
 }
 

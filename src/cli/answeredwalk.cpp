@@ -10,7 +10,7 @@ namespace {
 bool keptByAnswer(const JobResult& result)
 {
     return result.kind == ErrorKind::Refused &&
-           result.message == QCoreApplication::translate("Engine", "nicht ersetzt");
+        result.message == QCoreApplication::translate("Engine", "nicht ersetzt");
 }
 
 // The place (on this machine where the result names it) and the cause.

@@ -108,8 +108,7 @@ int runTreeJob(DirRestoreJob::Options options, const std::function<void()>& afte
         after();
     if (!result.ok()) {
         // A walk that asked tells what the answers made of it; a stopped one, how far it came.
-        const QString answers =
-            options.ask && result.kind != ErrorKind::Cancelled ? answered.summary() : QString();
+        const QString answers = options.ask && result.kind != ErrorKind::Cancelled ? answered.summary() : QString();
         printError(answers.isEmpty() ? describeEnd(result) : answers);
     }
     return log.sawError || !result.ok() ? kFailed : kOk;

@@ -28,7 +28,8 @@ struct Piped {
 Piped pipedIntoHead(const QStringList& arguments)
 {
     QProcess shell;
-    shell.start("bash", QStringList{"-c", "\"$0\" \"$@\" | head -n 1; exit \"${PIPESTATUS[0]}\"", QUORBIN_CLI} + arguments);
+    shell.start("bash",
+                QStringList{"-c", "\"$0\" \"$@\" | head -n 1; exit \"${PIPESTATUS[0]}\"", QUORBIN_CLI} + arguments);
     shell.closeWriteChannel();
     if (!shell.waitForFinished(120000)) {
         shell.kill();
@@ -46,7 +47,8 @@ protected:
         SandboxTest::SetUp();
         const QByteArray container = containerOf("Inhalt");
         for (int i = 0; i < kFiles; ++i)
-            writeFile(kStart + QString("\\Sub%1\\datei%2.txt.00001.nxz").arg(i % 10).arg(i, 4, 10, QChar('0')), container);
+            writeFile(kStart + QString("\\Sub%1\\datei%2.txt.00001.nxz").arg(i % 10).arg(i, 4, 10, QChar('0')),
+                      container);
     }
 };
 
@@ -55,7 +57,7 @@ TEST_F(ClosedOutputTest, TheRunStopsCleanlyAndEndsBySigpipe)
     struct Case {
         QStringList arguments;
         QString firstLine;  // how it begins
-        QString err;  // the one line on stderr up to its first ";", empty for none
+        QString err;        // the one line on stderr up to its first ";", empty for none
     } cases[] = {
         {{"dir", kStart, "--to", "E:\\Neu"}, "start", "Standardausgabe geschlossen: abgebrochen"},
         {{"dir", kStart, "--to", "E:\\Neu", "--jobs", "1"}, "start", "Standardausgabe geschlossen: abgebrochen"},
@@ -73,7 +75,8 @@ TEST_F(ClosedOutputTest, TheRunStopsCleanlyAndEndsBySigpipe)
 
         // The walk stopped: what was restored is whole, and nothing half-written is left.
         int restored = 0;
-        for (QDirIterator it(host("e"), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories); it.hasNext();) {
+        for (QDirIterator it(host("e"), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+             it.hasNext();) {
             QFile file(it.next());
             ASSERT_TRUE(file.fileName().endsWith(".txt")) << qPrintable(file.fileName());
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -128,8 +128,9 @@ TEST_F(DirCommandTest, EveryUsualWordAnswersAQuestion)
 TEST_F(DirCommandTest, AnswersToTheEndOfTheInputAndTheLineThatTellsWhatBecameOfTheFiles)
 {
     writeFile(kStart + "\\kaputt.txt.00001.nxz", "kein Container");
-    const QString failed = "1 Datei nicht wiederhergestellt: " + platform::toHostPath(kStart + "\\kaputt.txt.00001.nxz") +
-                           " (falscher Schlüssel)";
+    const QString failed =
+        "1 Datei nicht wiederhergestellt: " + platform::toHostPath(kStart + "\\kaputt.txt.00001.nxz") +
+        " (falscher Schlüssel)";
     const QString oneOfEach = "1 Datei wiederhergestellt; 1 vorhandene Datei laut Antwort belassen; " + failed;
     const QString bothKept = "2 vorhandene Dateien laut Antwort belassen; " + failed;
     struct Case {
@@ -154,7 +155,8 @@ TEST_F(DirCommandTest, AnswersToTheEndOfTheInputAndTheLineThatTellsWhatBecameOfT
         EXPECT_EQ(r.err.count("ersetzen?"), c.questions) << qPrintable(r.err);
         EXPECT_EQ(r.err.count("[o=ersetzen/a=behalten/alle/keine] keine (Eingabe zu Ende)\n"), c.inputEnded ? 1 : 0)
             << qPrintable(r.err);
-        EXPECT_EQ(int(readFile("C:\\Docs\\a.txt") != "alt") + int(readFile("C:\\Docs\\Sub\\b.txt") != "alt"), c.replaced);
+        EXPECT_EQ(int(readFile("C:\\Docs\\a.txt") != "alt") + int(readFile("C:\\Docs\\Sub\\b.txt") != "alt"),
+                  c.replaced);
         EXPECT_EQ(r.err.split('\n', Qt::SkipEmptyParts).last(), c.summary) << qPrintable(r.err);
     }
 }

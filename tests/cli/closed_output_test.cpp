@@ -16,7 +16,8 @@ namespace quorbin::test {
 namespace {
 
 const QString kStart = "D:\\Store\\Set1\\C$\\Docs";
-constexpr int kFiles = 2000;  // far more lines than a pipe holds, so head leaves most unread
+// Far more lines than a pipe holds (with long names), so that head leaves most of them unread.
+constexpr int kFiles = 2000;
 
 struct Piped {
     int status = -1;  // as the shell sees it: 128 + the signal that ended the program
@@ -47,7 +48,10 @@ protected:
         SandboxTest::SetUp();
         const QByteArray container = containerOf("Inhalt");
         for (int i = 0; i < kFiles; ++i)
-            writeFile(kStart + QString("\\Sub%1\\datei%2.txt.00001.nxz").arg(i % 10).arg(i, 4, 10, QChar('0')),
+            writeFile(kStart +
+                          QString("\\Ordner-mit-einem-langen-Namen-%1\\Datei-mit-einem-langen-Namen-%2.txt.00001.nxz")
+                              .arg(i % 10)
+                              .arg(i, 4, 10, QChar('0')),
                       container);
     }
 };
@@ -61,7 +65,7 @@ TEST_F(ClosedOutputTest, TheRunStopsCleanlyAndEndsBySigpipe)
     } cases[] = {
         {{"dir", kStart, "--to", "E:\\Neu"}, "start", "Standardausgabe geschlossen: abgebrochen"},
         {{"dir", kStart, "--to", "E:\\Neu", "--jobs", "1"}, "start", "Standardausgabe geschlossen: abgebrochen"},
-        {{"find", "*.txt", kStart}, "C:\\Docs\\Sub", ""},
+        {{"find", "*.txt", kStart}, "C:\\Docs\\Ordner-mit-einem-langen-Namen-", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.arguments.join(' ')));

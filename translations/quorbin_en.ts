@@ -308,8 +308,8 @@ Trust the new certificate?</translation>
         <translation>Path is not on any drive: %1 (Z: is not &quot;/&quot;; QUORBIN_DRIVES maps the drives)</translation>
     </message>
     <message>
-        <source>Verzeichnis nicht gefunden: %1</source>
-        <translation>Directory not found: %1</translation>
+        <source>Verzeichnis nicht gefunden: %1 (%2)</source>
+        <translation>Directory not found: %1 (%2)</translation>
     </message>
     <message>
         <source>%1 braucht einen Wert</source>
@@ -397,19 +397,22 @@ die .txt-Dateien unter Docs jedes Benutzers.
 Ohne STARTVERZ beginnt die Suche im Ziel der Sicherung SET-DATEI.
 
 Gibt eine Zeile je gefundener Datei aus: ihren Originalpfad, die Zahl ihrer Versionen,
-Datum und Zeit und die Größe in Bytes ihrer neuesten Version, durch Tabulatoren getrennt.
-Eine Datei ohne Versionsendung zählt als eine Version.
+Datum und Zeit ihrer neuesten Version und deren gespeicherte Größe, durch Tabulatoren
+getrennt. Die gespeicherte Größe sind die Bytes des Containers in der Datensicherung
+(gepackt, mit einem Schlüssel verschlüsselt), nicht die Größe der wiederhergestellten
+Datei: die steht erst nach dem Entpacken fest (mount zeigt sie). Eine Datei ohne
+Versionsendung zählt als eine Version; ihre gespeicherte Größe ist ihre Größe.
 
   --versions  auch jede Version unter ihrer Datei ausgeben, die älteste zuerst: ein
-              Tabulator, Datum und Zeit der Version, ihre Größe, ihr Pfad in der
-              Datensicherung
+              Tabulator, Datum und Zeit der Version, ihre gespeicherte Größe, ihr Pfad
+              in der Datensicherung
 
 Ein Ordner, der nicht gelesen werden kann, und eine Datei, deren erste Version
 (.00001.nxz) fehlt oder bei der eine Version keine lesbare Zeit hat, erhalten eine Warnung
 auf der Standardfehlerausgabe.
 
-Rückgabewert: 0 gefunden, 1 nichts gefunden oder ein Ordner oder eine Version nicht lesbar,
-2 Aufruffehler.
+Rückgabewert: 0 gefunden, 1 nichts gefunden, STARTVERZ nicht gefunden oder ein Ordner oder
+eine Version nicht lesbar, 2 Aufruffehler.
 </source>
         <translation>quorbin-restore find PATTERN [START-DIR] [--set SETFILE] [--versions]
 
@@ -420,16 +423,20 @@ with &quot;\&quot; is matched against the whole original path, where &quot;*&quo
 Without START-DIR the search starts at the target folder (Ziel) of the backup set SETFILE.
 
 Prints one line per file found: its original path, the number of its versions, the date
-and time and the size in bytes of its newest version, separated by tabs. A file kept
-without version suffix counts as one version.
+and time of its newest version and that version&apos;s stored size, separated by tabs. The
+stored size is the bytes of the container in the store (packed, enciphered where a key is
+set), not the size of the restored file: that is known only once the file is expanded
+(mount shows it). A file kept without version suffix counts as one version; its stored
+size is its size.
 
   --versions  also print every version under its file, oldest first: a tab, the
-              version&apos;s date and time, its size, its path in the store
+              version&apos;s date and time, its stored size, its path in the store
 
 A folder that cannot be read, and a file whose first version (.00001.nxz) is missing or
 one of whose versions has no readable time, gets a warning on standard error.
 
-Exit status: 0 found, 1 nothing found or a folder or version unreadable, 2 usage error.
+Exit status: 0 found, 1 nothing found, START-DIR not found or a folder or version
+unreadable, 2 usage error.
 </translation>
     </message>
     <message>
@@ -639,8 +646,8 @@ Der Schlüssel kommt aus --key-file, sonst aus der Sicherung SET-DATEI, sonst au
 QUORBIN_KEY. In einem Terminal zeigt eine Fortschrittszeile auf der Standardfehlerausgabe
 den Stand.
 
-Rückgabewert: 0 jede Datei in Ordnung, 1 eine Datei fehlerhaft (oder die Prüfung wurde
-abgebrochen), 2 Aufruffehler.
+Rückgabewert: 0 jede Datei in Ordnung, 1 eine Datei fehlerhaft, STARTVERZ nicht gefunden
+(oder die Prüfung wurde abgebrochen), 2 Aufruffehler.
 </source>
         <translation>quorbin-restore verify START-DIR [--set SETFILE | --key-file FILE] [--all-versions] [--jobs N]
 
@@ -660,7 +667,8 @@ and container bytes read, and how many were bad.
 The key comes from --key-file, else from the backup set SETFILE, else from QUORBIN_KEY.
 On a terminal a progress line is shown on standard error.
 
-Exit status: 0 every file good, 1 a file is bad (or the check was cut short), 2 usage error.
+Exit status: 0 every file good, 1 a file is bad, START-DIR not found (or the check was cut
+short), 2 usage error.
 </translation>
     </message>
     <message>
@@ -755,8 +763,12 @@ erreicht wurden.
   --rule           original: die erste gesicherte Version; newest (Vorgabe): die neueste;
                    before: die neueste Version vor --before DATUM
   --before DATUM   &quot;TT.MM.JJJJ HH:MM&quot; oder &quot;JJJJ-MM-TT HH:MM&quot;; nötig für --rule before
-  --ask            im Terminal fragen, bevor eine vorhandene Datei ersetzt wird (o: ja,
-                   a: nein, alle: diese und alle weiteren, keine: keine weitere)
+  --ask            im Terminal fragen, bevor eine vorhandene Datei ersetzt wird: o ersetzt
+                   sie, a behält sie, alle ersetzt sie und jede weitere, keine behält sie
+                   und jede weitere; am Ende der Eingabe gilt keine. Zuletzt sagt eine
+                   Zeile auf der Standardfehlerausgabe, wie viele Dateien
+                   wiederhergestellt und wie viele laut Antwort belassen wurden und
+                   welche zuerst woran scheiterte
   --dry-run        nichts schreiben; die Zeilen für das ausgeben, was wiederhergestellt
                    würde, jeder gewählte Container bis zu seinem Ende gelesen, so dass eine
                    Datei, die scheitern würde, ihre ERROR-Zeile erhält und der
@@ -768,7 +780,8 @@ Der Schlüssel kommt aus --key-file, sonst aus der Sicherung SET-DATEI, sonst au
 QUORBIN_KEY. In einem Terminal zeigt eine Fortschrittszeile auf der Standardfehlerausgabe
 den Stand.
 
-Rückgabewert: 0 keine ERROR-Zeile, 1 eine Datei nicht wiederhergestellt, 2 Aufruffehler.
+Rückgabewert: 0 keine ERROR-Zeile, 1 eine Datei nicht wiederhergestellt oder STARTVERZ nicht
+gefunden, 2 Aufruffehler.
 </source>
         <translation>quorbin-restore dir START-DIR [--to NEW-DIR] [--rule original|before|newest]
                     [--before DATE] [--ask] [--set SETFILE] [--key-file FILE] [--dry-run]
@@ -784,8 +797,11 @@ cancel (Ctrl+C) the line after &quot;fertig&quot; says how many stored files wer
   --rule         original: the first stored version; newest (default): the newest;
                  before: the newest version before --before DATE
   --before DATE  &quot;DD.MM.YYYY HH:MM&quot; or &quot;YYYY-MM-DD HH:MM&quot;; needed for --rule before
-  --ask          ask on the terminal before an existing file is replaced (o: yes,
-                 a: no, all: this and every further one, none: no further one)
+  --ask          ask on the terminal before an existing file is replaced: y replaces
+                 it, n keeps it, all replaces it and every further one, none keeps it
+                 and every further one; at the end of the input, none holds. At the
+                 end a line on standard error says how many files were restored, how
+                 many were kept as answered, and which failed first and why
   --dry-run      write nothing; print the lines for what would be restored, each
                  chosen container read to its end, so a file that would fail gets its
                  ERROR line and the exit status is that of a real run
@@ -795,12 +811,12 @@ cancel (Ctrl+C) the line after &quot;fertig&quot; says how many stored files wer
 The key comes from --key-file, else from the backup set SETFILE, else from QUORBIN_KEY.
 On a terminal a progress line is shown on standard error.
 
-Exit status: 0 no ERROR line, 1 some file not restored, 2 usage error.
+Exit status: 0 no ERROR line, 1 some file not restored or START-DIR not found, 2 usage error.
 </translation>
     </message>
     <message>
-        <source>[o=OK/a=Abbrechen/alle/keine]</source>
-        <translation>[o=OK/c=Cancel/all/none]</translation>
+        <source>[o=ersetzen/a=behalten/alle/keine]</source>
+        <translation>[y=replace/n=keep/all/none]</translation>
     </message>
     <message>
         <source>die Datensicherung als nur lesbaren Ordner einhängen</source>
@@ -1016,6 +1032,50 @@ file not restored or bad), 2 usage error.
     <message>
         <source>--cache braucht eine Zahl von MiB ab 1: %1</source>
         <translation>--cache needs a number of MiB from 1: %1</translation>
+    </message>
+    <message>
+        <source>Standardausgabe geschlossen: %1</source>
+        <translation>Standard output closed: %1</translation>
+    </message>
+    <message>
+        <source>keine (Eingabe zu Ende)</source>
+        <translation>none (end of input)</translation>
+    </message>
+    <message>
+        <source>nein (Eingabe zu Ende)</source>
+        <translation>no (end of input)</translation>
+    </message>
+    <message>
+        <source>1 Datei wiederhergestellt</source>
+        <translation>1 file restored</translation>
+    </message>
+    <message>
+        <source>%1 Dateien wiederhergestellt</source>
+        <translation>%1 files restored</translation>
+    </message>
+    <message>
+        <source>1 vorhandene Datei laut Antwort belassen</source>
+        <translation>1 existing file kept as answered</translation>
+    </message>
+    <message>
+        <source>%1 vorhandene Dateien laut Antwort belassen</source>
+        <translation>%1 existing files kept as answered</translation>
+    </message>
+    <message>
+        <source>1 Datei nicht wiederhergestellt: %2</source>
+        <translation>1 file not restored: %2</translation>
+    </message>
+    <message>
+        <source>%1 Dateien nicht wiederhergestellt, zuerst: %2</source>
+        <translation>%1 files not restored, first: %2</translation>
+    </message>
+    <message>
+        <source>1 Ordner nicht gelesen: %2</source>
+        <translation>1 folder not read: %2</translation>
+    </message>
+    <message>
+        <source>%1 Ordner nicht gelesen, zuerst: %2</source>
+        <translation>%1 folders not read, first: %2</translation>
     </message>
 </context>
 <context>

@@ -1,14 +1,17 @@
 #include "cli/arguments.h"
 
-#include "platform/files.h"
+#include "cli/signalstop.h"
 #include "platform/datetime.h"
-
+#include "platform/files.h"
 #include "platform/winpath.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 #include <QtGlobal>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace quorbin::cli {
 
@@ -37,7 +40,9 @@ QString directoryOfArgument(const QString& argument)
 void requireDirectory(const QString& directory)
 {
     if (!platform::directoryExists(directory))
-        throw UsageError(QCoreApplication::translate("Cli", "Verzeichnis nicht gefunden: %1").arg(directory));
+        throw CommandError(QCoreApplication::translate("Cli", "Verzeichnis nicht gefunden: %1 (%2)")
+                               .arg(directory, platform::hostPathOf(directory)),
+                           kFailed);
 }
 
 std::optional<QString> takeOption(QStringList& arguments, const QString& name, QString& error)
@@ -105,8 +110,12 @@ std::optional<QDateTime> dateFromArgument(const QString& text)
 
 void printLine(const QString& text)
 {
-    static QTextStream out(stdout);
-    out << text << Qt::endl;
+    const QByteArray line = text.toUtf8() + '\n';
+    if (std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout) == std::size_t(line.size()) &&
+        std::fflush(stdout) == 0)
+        return;
+    if (errno == EPIPE)
+        stopForClosedOutput();
 }
 
 void printError(const QString& text) { QTextStream(stderr) << terminalSafe(text, true) << Qt::endl; }

@@ -10,11 +10,21 @@ namespace quorbin::cli {
 
 enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
 
-// A command-line argument that cannot be used; main prints it and exits with kUsage.
-class UsageError : public std::runtime_error {
+// A command that cannot go on; main prints the text and exits with the status.
+class CommandError : public std::runtime_error {
 public:
-    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()), text(message) {}
+    CommandError(const QString& message, Exit exitStatus)
+        : std::runtime_error(message.toStdString()), text(message), status(exitStatus)
+    {
+    }
     QString text;
+    Exit status;
+};
+
+// A command-line argument that cannot be used: kUsage.
+class UsageError : public CommandError {
+public:
+    explicit UsageError(const QString& message) : CommandError(message, kUsage) {}
 };
 
 // "X:..." and "\\..." are Windows paths (through the drive map); anything else is a host path.
@@ -23,7 +33,8 @@ QString windowsPathOfArgument(const QString& argument);
 
 // The same for a directory, without trailing separators.
 QString directoryOfArgument(const QString& argument);
-// Throws UsageError when the directory does not exist.
+// Throws a CommandError with kFailed, naming the directory here too, when it does not exist:
+// what the command was to read is missing, as a missing stored file is.
 void requireDirectory(const QString& directory);
 // Takes "--name VALUE" out of the arguments; nothing when absent. A missing value is a usage
 // error, reported through `error`.
@@ -42,6 +53,7 @@ std::optional<QDateTime> dateFromArgument(const QString& text);
 // A command's help (marked for translation where it is defined) in the user's language.
 QString helpText(const char* help);
 
+// A line on standard output. When it has no reader any more, the run stops (stopForClosedOutput).
 void printLine(const QString& text);
 void printError(const QString& text);
 

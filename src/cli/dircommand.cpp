@@ -26,8 +26,12 @@ const char* const kDirHelp =
     "  --rule           original: die erste gesicherte Version; newest (Vorgabe): die neueste;\n"
     "                   before: die neueste Version vor --before DATUM\n"
     "  --before DATUM   \"TT.MM.JJJJ HH:MM\" oder \"JJJJ-MM-TT HH:MM\"; nötig für --rule before\n"
-    "  --ask            im Terminal fragen, bevor eine vorhandene Datei ersetzt wird (o: ja,\n"
-    "                   a: nein, alle: diese und alle weiteren, keine: keine weitere)\n"
+    "  --ask            im Terminal fragen, bevor eine vorhandene Datei ersetzt wird: o ersetzt\n"
+    "                   sie, a behält sie, alle ersetzt sie und jede weitere, keine behält sie\n"
+    "                   und jede weitere; am Ende der Eingabe gilt keine. Zuletzt sagt eine\n"
+    "                   Zeile auf der Standardfehlerausgabe, wie viele Dateien\n"
+    "                   wiederhergestellt und wie viele laut Antwort belassen wurden und\n"
+    "                   welche zuerst woran scheiterte\n"
     "  --dry-run        nichts schreiben; die Zeilen für das ausgeben, was wiederhergestellt\n"
     "                   würde, jeder gewählte Container bis zu seinem Ende gelesen, so dass eine\n"
     "                   Datei, die scheitern würde, ihre ERROR-Zeile erhält und der\n"
@@ -39,7 +43,8 @@ const char* const kDirHelp =
     "QUORBIN_KEY. In einem Terminal zeigt eine Fortschrittszeile auf der Standardfehlerausgabe\n"
     "den Stand.\n"
     "\n"
-    "Rückgabewert: 0 keine ERROR-Zeile, 1 eine Datei nicht wiederhergestellt, 2 Aufruffehler.\n");
+    "Rückgabewert: 0 keine ERROR-Zeile, 1 eine Datei nicht wiederhergestellt oder STARTVERZ nicht\n"
+    "gefunden, 2 Aufruffehler.\n");
 
 int runDir(QStringList arguments)
 {

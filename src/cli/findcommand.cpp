@@ -21,19 +21,22 @@ const char* const kFindHelp = QT_TRANSLATE_NOOP(
     "Ohne STARTVERZ beginnt die Suche im Ziel der Sicherung SET-DATEI.\n"
     "\n"
     "Gibt eine Zeile je gefundener Datei aus: ihren Originalpfad, die Zahl ihrer Versionen,\n"
-    "Datum und Zeit und die Größe in Bytes ihrer neuesten Version, durch Tabulatoren getrennt.\n"
-    "Eine Datei ohne Versionsendung zählt als eine Version.\n"
+    "Datum und Zeit ihrer neuesten Version und deren gespeicherte Größe, durch Tabulatoren\n"
+    "getrennt. Die gespeicherte Größe sind die Bytes des Containers in der Datensicherung\n"
+    "(gepackt, mit einem Schlüssel verschlüsselt), nicht die Größe der wiederhergestellten\n"
+    "Datei: die steht erst nach dem Entpacken fest (mount zeigt sie). Eine Datei ohne\n"
+    "Versionsendung zählt als eine Version; ihre gespeicherte Größe ist ihre Größe.\n"
     "\n"
     "  --versions  auch jede Version unter ihrer Datei ausgeben, die älteste zuerst: ein\n"
-    "              Tabulator, Datum und Zeit der Version, ihre Größe, ihr Pfad in der\n"
-    "              Datensicherung\n"
+    "              Tabulator, Datum und Zeit der Version, ihre gespeicherte Größe, ihr Pfad\n"
+    "              in der Datensicherung\n"
     "\n"
     "Ein Ordner, der nicht gelesen werden kann, und eine Datei, deren erste Version\n"
     "(.00001.nxz) fehlt oder bei der eine Version keine lesbare Zeit hat, erhalten eine Warnung\n"
     "auf der Standardfehlerausgabe.\n"
     "\n"
-    "Rückgabewert: 0 gefunden, 1 nichts gefunden oder ein Ordner oder eine Version nicht lesbar,\n"
-    "2 Aufruffehler.\n");
+    "Rückgabewert: 0 gefunden, 1 nichts gefunden, STARTVERZ nicht gefunden oder ein Ordner oder\n"
+    "eine Version nicht lesbar, 2 Aufruffehler.\n");
 
 namespace {
 

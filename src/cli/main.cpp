@@ -79,8 +79,9 @@ int main(int argc, char* argv[])
         int status = kUsage;
         try {
             status = c.run(arguments);
-        } catch (const UsageError& error) {
+        } catch (const CommandError& error) {
             printError(error.text);
+            status = error.status;
         }
         // The job stopped and cleaned up; the caller learns that a signal ended it.
         if (const int signal = caughtSignal())

@@ -2,6 +2,8 @@
 
 #include "platform/scratchfiles.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -59,6 +61,9 @@ void watch()
 
 void stopOnSignals()
 {
+    // A write to a pipe whose reader ended fails with EPIPE instead of killing the process in
+    // the middle of a file; printLine turns that into a stop.
+    std::signal(SIGPIPE, SIG_IGN);
     const sigset_t set = stopSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::thread(watch).detach();
@@ -67,6 +72,20 @@ void stopOnSignals()
 std::stop_token signalStopToken() { return processStop().get_token(); }
 
 int caughtSignal() { return caught; }
+
+void stopForClosedOutput()
+{
+    int none = 0;
+    caught.compare_exchange_strong(none, SIGPIPE);
+    processStop().request_stop();
+}
+
+QString describeEnd(const JobResult& result)
+{
+    if (result.kind == ErrorKind::Cancelled && caught == SIGPIPE)
+        return QCoreApplication::translate("Cli", "Standardausgabe geschlossen: %1").arg(describe(result));
+    return describe(result);
+}
 
 WaitingOnTerminal::WaitingOnTerminal() { waitingOnTerminal = true; }
 

@@ -1,5 +1,6 @@
 #include "cli/terminaluser.h"
 
+#include "cli/arguments.h"
 #include "cli/signalstop.h"
 #include "cli/terminalprogress.h"
 
@@ -11,6 +12,8 @@
 #include <iostream>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 namespace quorbin::cli {
 
@@ -49,9 +52,23 @@ QString choicesText(Buttons buttons)
 {
     if (answersYesOrNo(buttons))
         return QCoreApplication::translate("Cli", "[j/n]");
+    // The only question with answers for all is whether to replace a file; a = "Abbrechen"
+    // keeps that file and goes on, so the choices say what they do rather than name buttons.
     if (buttons == Buttons::OkCancelForAll)
-        return QCoreApplication::translate("Cli", "[o=OK/a=Abbrechen/alle/keine]");
+        return QCoreApplication::translate("Cli", "[o=ersetzen/a=behalten/alle/keine]");
     return QCoreApplication::translate("Cli", "[o=OK/a=Abbrechen]");
+}
+
+// Where no answer can come any more: declined, for every later question too where the
+// question allows that, so that one note says it instead of a question per file.
+Answer answerAtEndOfInput(Buttons buttons, QTextStream& err)
+{
+    if (buttons == Buttons::OkCancelForAll) {
+        err << QCoreApplication::translate("Cli", "keine (Eingabe zu Ende)") << Qt::endl;
+        return Answer::CancelToAll;
+    }
+    err << QCoreApplication::translate("Cli", "nein (Eingabe zu Ende)") << Qt::endl;
+    return Answer::Cancel;
 }
 
 }  // namespace
@@ -60,16 +77,22 @@ Answer TerminalUser::ask(const QString& text, const QString& caption, Buttons bu
 {
     TerminalProgress::clearActiveLine();
     QTextStream err(stderr);
+    // Answers from a file or a pipe are not echoed by a terminal: shown here, each ends its line.
+    const bool echo = isatty(STDIN_FILENO) == 0;
     std::optional<Answer> answer;
-    // Anything else is asked again; the end of the input declines.
+    // Anything else is asked again.
     while (!answer) {
         err << caption << ": " << text << ' ' << choicesText(buttons) << ' ' << Qt::flush;
         std::string line;
         const WaitingOnTerminal waiting;
-        if (!std::getline(std::cin, line))
-            answer = Answer::Cancel;
-        else
-            answer = answerOf(QString::fromStdString(line), buttons == Buttons::OkCancelForAll);
+        if (!std::getline(std::cin, line)) {
+            answer = answerAtEndOfInput(buttons, err);
+        } else {
+            const QString typed = QString::fromStdString(line);
+            if (echo)
+                err << terminalSafe(typed) << Qt::endl;
+            answer = answerOf(typed, buttons == Buttons::OkCancelForAll);
+        }
     }
     if (answersYesOrNo(buttons))
         return *answer == Answer::Ok ? Answer::Yes : Answer::No;

@@ -1,5 +1,6 @@
 #include "cli/treeoptions.h"
 
+#include "cli/answeredwalk.h"
 #include "cli/arguments.h"
 #include "cli/signalstop.h"
 #include "cli/terminalprogress.h"
@@ -97,13 +98,19 @@ int runTreeJob(DirRestoreJob::Options options, const std::function<void()>& afte
         progress.clearLine();
         printError(QCoreApplication::translate("Cli", "Warnung: %1").arg(warning));
     };
+    AnsweredWalk answered;
+    if (options.ask)
+        answered.watch(options);
     DirRestoreJob job(options);
     const JobResult result = runStoppable(job, RestoreReporter{noStatus(), log, progress});
     progress.clearLine();
     if (after)
         after();
-    if (!result.ok())
-        printError(describe(result));
+    if (!result.ok()) {
+        // A walk that asked tells what the answers made of it; a stopped one, how far it came.
+        const QString answers = options.ask && result.kind != ErrorKind::Cancelled ? answered.summary() : QString();
+        printError(answers.isEmpty() ? describeEnd(result) : answers);
+    }
     return log.sawError || !result.ok() ? kFailed : kOk;
 }
 

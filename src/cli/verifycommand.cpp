@@ -34,8 +34,8 @@ const char* const kVerifyHelp = QT_TRANSLATE_NOOP(
     "QUORBIN_KEY. In einem Terminal zeigt eine Fortschrittszeile auf der Standardfehlerausgabe\n"
     "den Stand.\n"
     "\n"
-    "Rückgabewert: 0 jede Datei in Ordnung, 1 eine Datei fehlerhaft (oder die Prüfung wurde\n"
-    "abgebrochen), 2 Aufruffehler.\n");
+    "Rückgabewert: 0 jede Datei in Ordnung, 1 eine Datei fehlerhaft, STARTVERZ nicht gefunden\n"
+    "(oder die Prüfung wurde abgebrochen), 2 Aufruffehler.\n");
 
 namespace {
 
@@ -110,7 +110,7 @@ int verifyStore(const VerifyRequest& request)
     terminal.clearLine();
     printError(summary(files, progress.bytes(), bad, unreadFolders));
     if (result.kind == ErrorKind::Cancelled) {
-        printError(describe(result));
+        printError(describeEnd(result));
         return kFailed;
     }
     return bad > 0 || unreadFolders > 0 ? kFailed : kOk;

@@ -122,6 +122,45 @@ TEST_F(DirCommandTest, EveryUsualWordAnswersAQuestion)
     }
 }
 
+// Once no more answers can come, the rest of the walk keeps every existing file, said once;
+// the last line tells the files kept as answered apart from the one that failed, named by its
+// place.
+TEST_F(DirCommandTest, AnswersToTheEndOfTheInputAndTheLineThatTellsWhatBecameOfTheFiles)
+{
+    writeFile(kStart + "\\kaputt.txt.00001.nxz", "kein Container");
+    const QString failed =
+        "1 Datei nicht wiederhergestellt: " + platform::toHostPath(kStart + "\\kaputt.txt.00001.nxz") +
+        " (falscher Schlüssel)";
+    const QString oneOfEach = "1 Datei wiederhergestellt; 1 vorhandene Datei laut Antwort belassen; " + failed;
+    const QString bothKept = "2 vorhandene Dateien laut Antwort belassen; " + failed;
+    struct Case {
+        QByteArray typed;
+        int questions;
+        int replaced;
+        bool inputEnded;  // before the answers did
+        QString summary;
+    } cases[] = {
+        {"", 1, 0, true, bothKept},
+        {"j\n", 2, 1, true, oneOfEach},
+        {"vielleicht\n", 2, 0, true, bothKept},
+        {"a\nj\n", 2, 1, false, oneOfEach},
+        {"keine\n", 1, 0, false, bothKept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.constData());
+        writeFile("C:\\Docs\\a.txt", "alt");
+        writeFile("C:\\Docs\\Sub\\b.txt", "alt");
+        const CliResult r = runCli({"dir", kStart, "--ask"}, env(), c.typed);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err.count("ersetzen?"), c.questions) << qPrintable(r.err);
+        EXPECT_EQ(r.err.count("[o=ersetzen/a=behalten/alle/keine] keine (Eingabe zu Ende)\n"), c.inputEnded ? 1 : 0)
+            << qPrintable(r.err);
+        EXPECT_EQ(int(readFile("C:\\Docs\\a.txt") != "alt") + int(readFile("C:\\Docs\\Sub\\b.txt") != "alt"),
+                  c.replaced);
+        EXPECT_EQ(r.err.split('\n', Qt::SkipEmptyParts).last(), c.summary) << qPrintable(r.err);
+    }
+}
+
 TEST_F(DirCommandTest, UsageErrors)
 {
     struct Case {
@@ -134,7 +173,6 @@ TEST_F(DirCommandTest, UsageErrors)
         {{"dir", kStart, "--rule", "before", "--before", "gestern"}, "Datum nicht lesbar"},
         {{"dir", kStart, "--before", "2018-04-11 00:00"}, "--before gilt nur mit --rule before"},
         {{"dir"}, "quorbin-restore dir"},
-        {{"dir", kStart + "\\fehlt"}, "Verzeichnis nicht gefunden"},
         {{"dir", kStart, "--to", kStart + "\\Neu"}, "in der Datensicherung selbst"},
     };
     const auto storeBefore = snapshot("D:\\");
@@ -145,6 +183,26 @@ TEST_F(DirCommandTest, UsageErrors)
         EXPECT_TRUE(r.out.isEmpty());
     }
     EXPECT_EQ(snapshot("D:\\"), storeBefore);
+}
+
+// A start directory that is not there is something not restored, as a missing stored file is.
+TEST_F(DirCommandTest, AMissingStartDirectoryFailsNamingItNoUsageError)
+{
+    const QString missing = kStart + "\\Fehlt";
+    const QString named = "Verzeichnis nicht gefunden: " + missing + " (" + platform::toHostPath(missing) + ")";
+    const QStringList cases[] = {
+        {"dir", missing},
+        {"dir", platform::toHostPath(missing)},
+        {"verify", missing},
+        {"find", "*.txt", missing},
+        {"versions", missing + "\\a.txt"},
+    };
+    for (const QStringList& arguments : cases) {
+        const CliResult r = runCli(arguments, env());
+        EXPECT_EQ(r.exitCode, 1) << qPrintable(arguments.join(' '));
+        EXPECT_EQ(r.err.trimmed(), named) << qPrintable(arguments.join(' '));
+        EXPECT_TRUE(r.out.isEmpty());
+    }
 }
 
 TEST_F(DirCommandTest, TrailingSeparatorOfTheStartDirectoryIsDropped)

@@ -130,9 +130,7 @@ TEST_F(FindCommandTest, UsageErrors)
         {{"find", "*.txt"}, "quorbin-restore find MUSTER"},
         {{"find", "*.txt", kStore, "zuviel"}, "quorbin-restore find MUSTER"},
         {{"find", "*.txt", "--set"}, "--set braucht einen Wert"},
-        {{"find", "*.txt", kStore + "\\fehlt"}, "Verzeichnis nicht gefunden"},
         {{"versions", "C:\\Docs\\a.txt"}, "Kein Ordner der Datensicherung"},
-        {{"versions", kDocs + "\\Fehlt\\a.txt"}, "Verzeichnis nicht gefunden"},
     };
     for (const Case& c : cases) {
         const CliResult r = runCli(c.arguments);

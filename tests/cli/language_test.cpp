@@ -110,9 +110,11 @@ TEST_F(CliLanguageTest, PromptsAndTheirAnswersFollowTheLocaleTheLogLinesStayGerm
         QByteArray typed;
         QString question;
     } cases[] = {
-        {"en_US.UTF-8", "y\n", "Restore file, overwrite?: Replace file C:\\Docs\\a.txt?\n%1 [o=OK/c=Cancel/all/none] "},
+        {"en_US.UTF-8", "y\n",
+         "Restore file, overwrite?: Replace file C:\\Docs\\a.txt?\n%1 [y=replace/n=keep/all/none] y\n"},
         {"de_DE.UTF-8", "j\n",
-         "Datei wiederherstellen, überschreiben?: Datei C:\\Docs\\a.txt ersetzen?\n%1 [o=OK/a=Abbrechen/alle/keine] "},
+         "Datei wiederherstellen, überschreiben?: Datei C:\\Docs\\a.txt ersetzen?\n%1 "
+         "[o=ersetzen/a=behalten/alle/keine] j\n"},
     };
     for (const auto& c : cases) {
         writeFile("C:\\Docs\\a.txt", "alt");

@@ -108,7 +108,6 @@ TEST_F(VerifyCommandTest, UnreadableFolderIsABadEntry)
 TEST_F(VerifyCommandTest, UsageErrors)
 {
     EXPECT_EQ(runCli({"verify"}, env()).exitCode, 2);
-    EXPECT_EQ(runCli({"verify", kStart + "\\Fehlt"}, env()).exitCode, 2);
     EXPECT_EQ(runCli({"verify", kStart, "--jobs", "0"}, env()).exitCode, 2);
 }
 

@@ -521,8 +521,10 @@ public:
             notes << counted(unreadFolders_,
                              QT_TRANSLATE_NOOP("Engine", "1 Ordner nicht gelesen, die Dateien darin unbekannt"),
                              QT_TRANSLATE_NOOP("Engine", "%1 Ordner nicht gelesen, die Dateien darin unbekannt"));
+        // The first failure's path goes with its cause: a path after the whole summary would
+        // read as that of its last note (a file left as the user chose, a full disk).
         if (failures_ > 0 || unreadFolders_ > 0)
-            notes.last() += QCoreApplication::translate("Engine", ", zuerst: %1").arg(firstFailure_.message);
+            notes.last() += QCoreApplication::translate("Engine", ", zuerst: %1").arg(describe(firstFailure_));
         if (declined_ > 0)
             notes << counted(declined_, QT_TRANSLATE_NOOP("Engine", "1 Datei nicht ersetzt"),
                              QT_TRANSLATE_NOOP("Engine", "%1 Dateien nicht ersetzt"));
@@ -532,9 +534,8 @@ public:
         if (targetFull_)
             return JobResult::failure(targetFull_->kind,
                                       QCoreApplication::translate("Engine", "angehalten: %1").arg(describe(*targetFull_)) +
-                                          QStringLiteral("; ") + notes.join(QStringLiteral("; ")),
-                                      targetFull_->path);
-        return JobResult::failure(firstFailure_.kind, notes.join(QStringLiteral("; ")), firstFailure_.path);
+                                          QStringLiteral("; ") + notes.join(QStringLiteral("; ")));
+        return JobResult::failure(firstFailure_.kind, notes.join(QStringLiteral("; ")));
     }
 
 private:

@@ -263,9 +263,12 @@ TEST_F(FtpDirTest, ASecondRunFetchesOnlyWhatIsMissing)
     EXPECT_EQ(readFile("E:\\Fern\\a.txt"), mixedContent(300000, 2));
     EXPECT_EQ(readFile("E:\\Fern\\liesmich.txt"), "plain");
 
+    // Fetched and checked again; a file that comes out the same stays as it is.
+    const int retrievals = int(server().commands().filter("RETR ").size());
     again = ftp({"dir", "Set1/C$/Docs", "--to", "E:\\Fern", "--force"});
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_NE(inode(host("e/Fern/Sub/b.txt")), kept);
+    EXPECT_FALSE(again.err.contains("schon wiederhergestellt")) << qPrintable(again.err);
+    EXPECT_GT(int(server().commands().filter("RETR ").size()), retrievals);
 }
 
 TEST_F(FtpDirTest, AServerThatTakesFewerConnectionsLosesNoFile)

@@ -96,6 +96,17 @@ int main(int argc, char* argv[])
          [&](const QString& start, bool isFlat) {
              return quorbin({"versions", (isFlat ? start : treeProbeFolder) + u'/' + probe + ".00001.nxz"});
          }},
+        // What one big folder costs other programs over the same files: listed with every
+        // entry's details and sorted by name as find does, and every file read as verify does.
+        {"ls -l (other program)",
+         [&](const QString& start, bool isFlat) {
+             return runMeasured("/bin/ls", {isFlat ? "-l" : "-lR", start}, {"LC_ALL=C.UTF-8"}, {}, "/dev/null");
+         }},
+        {"cat every file (other program)",
+         [&](const QString& start, bool) {
+             return runMeasured("/bin/sh", {"-c", "find \"$1\" -type f -print0 | xargs -0 cat", "sh", start}, {}, {},
+                                "/dev/null");
+         }},
     };
     QList<Contender> contenders;
     for (const Work& work : works)
@@ -106,15 +117,16 @@ int main(int argc, char* argv[])
     QDir(out).removeRecursively();
 
     std::printf("%d stored files in one folder and ten to a folder; median of %d alternating runs\n", files, rounds);
-    // What any command takes for itself, whatever the folder: the smallest run's peak.
-    const long baseKiB = runs.last().peakKiB;
-    std::printf("%-36s %8s %8s %10s %16s %10s\n", "", "seconds", "cores", "peak MiB", "bytes/file > base", "vs tree");
+    // What any command takes for itself, whatever the folder: the peak of versions by stored
+    // name in the tree, the smallest of ours.
+    const long baseKiB = runs[2 * 4 + 1].peakKiB;
+    std::printf("%-44s %8s %8s %10s %16s %10s\n", "", "seconds", "cores", "peak MiB", "bytes/file > base", "vs tree");
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const Run& r = runs[i];
         const bool isFlat = i % 2 == 0;
         const Run& treeRun = runs[isFlat ? i + 1 : i];
         const QString ratio = isFlat ? QString::asprintf("%.2fx", r.seconds / treeRun.seconds) : QString();
-        std::printf("%-36s %8.2f %8.2f %10.1f %16.0f %10s\n", qPrintable(contenders[i].name), r.seconds,
+        std::printf("%-44s %8.2f %8.2f %10.1f %16.0f %10s\n", qPrintable(contenders[i].name), r.seconds,
                     r.cpuSeconds / r.seconds, double(r.peakKiB) / 1024, double(r.peakKiB - baseKiB) * 1024 / files,
                     qPrintable(ratio));
     }

@@ -49,14 +49,9 @@ void FolderListing::append(const DirEntry& entry)
     used_ += length;
 }
 
-QByteArrayView FolderListing::nameBytes(qsizetype i) const
+std::size_t FolderListing::pieceOf(std::uint32_t name) const
 {
-    const Item& item = items_[std::size_t(i)];
-    const auto piece = item.piece != kNoPieceIndex
-                           ? std::size_t(item.piece)
-                           : std::size_t(std::upper_bound(pieceStarts_.cbegin(), pieceStarts_.cend(), item.name) -
-                                         pieceStarts_.cbegin()) - 1;
-    return {pieces_[piece].get() + (item.name - pieceStarts_[piece]), qsizetype(item.length)};
+    return std::size_t(std::upper_bound(pieceStarts_.cbegin(), pieceStarts_.cend(), name) - pieceStarts_.cbegin()) - 1;
 }
 
 DirEntry FolderListing::at(qsizetype i) const
@@ -102,6 +97,15 @@ qsizetype sameStart(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype shorter = std::min(a.size(), b.size());
     qsizetype same = 0;
+    // Eight bytes at a time: names of one folder often share a long start.
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    for (; same + 8 <= shorter; same += 8) {
+        std::memcpy(&x, a.data() + same, 8);
+        std::memcpy(&y, b.data() + same, 8);
+        if (x != y)
+            break;
+    }
     while (same < shorter && a[same] == b[same])
         ++same;
     // Back to the start of the code point the bytes part in.

@@ -30,7 +30,13 @@ public:
 
     DirEntry at(qsizetype i) const;
     QString name(qsizetype i) const { return QString::fromUtf8(nameBytes(i)); }
-    QByteArrayView nameBytes(qsizetype i) const;
+    // Inline: sorting a folder of a million names calls it some forty million times.
+    QByteArrayView nameBytes(qsizetype i) const
+    {
+        const Item& item = items_[std::size_t(i)];
+        const std::size_t piece = item.piece != kNoPieceIndex ? std::size_t(item.piece) : pieceOf(item.name);
+        return {pieces_[piece].get() + (item.name - pieceStarts_[piece]), qsizetype(item.length)};
+    }
     bool isDirectory(qsizetype i) const { return items_[std::size_t(i)].flags & kDirectory; }
     qint64 fileSize(qsizetype i) const { return items_[std::size_t(i)].size; }
     QList<DirEntry> toList() const;
@@ -62,6 +68,7 @@ private:
     static constexpr std::uint32_t kFirstPiece = 4096;
     static constexpr std::uint32_t kLargestPiece = 1u << 20;  // kFirstPiece << 8
     static std::uint32_t pieceSize(std::size_t piece);
+    std::size_t pieceOf(std::uint32_t name) const;
     std::deque<Item> items_;
     std::vector<std::unique_ptr<char[]>> pieces_;
     std::vector<std::uint32_t> pieceStarts_;  // where each piece starts, counted over all pieces

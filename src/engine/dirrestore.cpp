@@ -618,7 +618,7 @@ JobResult DirRestoreJob::run(const JobContext& context)
                           RestoreReporter{context.report.status, context.report.log, walkProgress},
                           options_.key,
                           options_.dryRun || options_.verifyOnly,
-                          [this, &walkProgress, &walkStop](const QString& shownPath, const JobResult& result) {
+                          [this, &walkProgress](const QString& shownPath, const JobResult& result) {
                               walkProgress.fileDone(result);
                               if (options_.fileDone)
                                   options_.fileDone(shownPath, result);

@@ -50,7 +50,7 @@ bool holdsSameBytes(const QByteArray& hostTarget, int fd)
     const int oldFd = open(hostTarget.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (oldFd < 0)
         return false;
-    constexpr std::size_t kChunk = 256 * 1024;
+    constexpr std::size_t kChunk = std::size_t(256) * 1024;
     std::vector<char> a(kChunk), b(kChunk);
     bool same = true;
     for (off_t at = 0; same && at < mine.st_size;) {

@@ -1,17 +1,12 @@
 #include "cli/answeredwalk.h"
 
+#include "engine/dirrestore.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
 namespace quorbin::cli {
 namespace {
-
-// The walk's result for a file whose replacement the user declined.
-bool keptByAnswer(const JobResult& result)
-{
-    return result.kind == ErrorKind::Refused &&
-        result.message == QCoreApplication::translate("Engine", "nicht ersetzt");
-}
 
 // The place (on this machine where the result names it) and the cause.
 QString failureOf(const QString& shownPath, const JobResult& result)
@@ -33,7 +28,7 @@ void AnsweredWalk::watch(DirRestoreJob::Options& options)
     options.fileDone = [this](const QString& shownPath, const JobResult& result) {
         if (result.ok())
             ++restored_;
-        else if (keptByAnswer(result))
+        else if (IsDeclinedReplacement(result))
             ++kept_;
         else if (++failed_ == 1)
             firstFailure_ = failureOf(shownPath, result);

@@ -69,7 +69,6 @@ bool mayReplace(const QString& target, const DirRestore& walk)
 
 // A file the user chose to leave as it is.
 JobResult declined() { return JobResult::failure(ErrorKind::Refused, QCoreApplication::translate("Engine", "nicht ersetzt")); }
-bool isDeclined(const JobResult& result) { return result.kind == ErrorKind::Refused && result.message == declined().message; }
 
 StoreAccess& storeOf(const DirRestore& walk) { return walk.store ? *walk.store : localStore(); }
 
@@ -233,10 +232,14 @@ void copyUncompressedEntry(const QString& entryPath, const QString& target, cons
 
 }  // namespace
 
+bool IsDeclinedReplacement(const JobResult& result)
+{
+    return result.kind == ErrorKind::Refused && result.message == declined().message;
+}
+
 QString DirEntryTarget(const QString& entryPath, const DirRestore& walk)
 {
-    // A plain entry keeps its whole name, ".nxz" at its end or not.
-    const QString decoded = HasVersionSuffix(entryPath) ? DecodeStoreFile(entryPath) : DecodeStoreDir(entryPath);
+    const QString decoded = DecodeStoreEntry(entryPath);
     QString target = decoded;
     if (!walk.newStartDirectory.isEmpty()) {
         // The rest begins with the "\" that the new start directory already ends in.
@@ -466,7 +469,7 @@ public:
         current_ = 0;
         job_.advanced(files_, bytes_);
         // A file left as the user chose is no failure to name first: it would hide the real ones.
-        if (isDeclined(result))
+        if (IsDeclinedReplacement(result))
             ++declined_;
         else if (!result.ok() && ++failures_ == 1 && unreadFolders_ == 0)
             firstFailure_ = result;

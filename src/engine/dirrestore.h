@@ -62,6 +62,9 @@ void RestoreDirTreeOn(const QString& directory, const DirRestore& walk, int work
 // the versions of a stored file.
 void RestoreDirEntry(const QString& entryPath, const DirRestore& walk, const VersionIndex* index = nullptr);
 
+// Whether a file's result is the user's answer to leave the existing file as it is.
+bool IsDeclinedReplacement(const JobResult& result);
+
 // The target of an entry; empty when it would leave the new start directory or its drive.
 QString DirEntryTarget(const QString& entryPath, const DirRestore& walk);
 

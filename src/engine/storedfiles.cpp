@@ -38,7 +38,7 @@ StoredFileVersions namedVersioned(const QString& directory, const QString& base)
 
 StoredFileVersions namedPlain(const QString& path, const QString& name)
 {
-    StoredFileVersions file = named(name, DecodeStoreDir(path));  // its whole name, ".nxz" at its end or not
+    StoredFileVersions file = named(name, DecodeStoreEntry(path));
     file.plain = true;
     return file;
 }

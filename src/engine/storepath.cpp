@@ -46,6 +46,11 @@ QString DecodeStoreFile(const QString& storePath)
 
 QString DecodeStoreDir(const QString& storePath) { return decodeStorePath(storePath); }
 
+QString DecodeStoreEntry(const QString& storePath)
+{
+    return HasVersionSuffix(storePath) ? DecodeStoreFile(storePath) : DecodeStoreDir(storePath);
+}
+
 bool DecodesWhole(const QString& storePath)
 {
     bool cut = false;

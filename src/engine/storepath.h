@@ -10,6 +10,9 @@ QString DecodeStoreFile(const QString& storePath);
 
 // The original path of a store directory; any extension stays.
 QString DecodeStoreDir(const QString& storePath);
+// An entry a walk meets: a version without its suffix, any other name whole (".nxz" at its
+// end or not: "brief.1.nxz" is no version of anything).
+QString DecodeStoreEntry(const QString& storePath);
 
 // False when the decoders' length limits cut part of the path off: the shortened path could
 // name a different file.

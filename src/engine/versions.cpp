@@ -213,7 +213,7 @@ QList<ListedVersion> VersionIndex::versionsOf(const QString& baseName) const
 {
     const QByteArray base = baseName.toUtf8();
     QList<ListedVersion> versions;
-    const qsizetype from = groups_.empty() ? -1 : groupOf(base);
+    const qsizetype from = groupOf(base);
     if (from < 0)
         return versions;
     const QByteArrayView first = baseOf(versions_[std::size_t(from)]);

@@ -77,10 +77,7 @@ void ExpandedFiles::keepSmall(const QString& path, const QByteArray& bytes)
 
 std::optional<qint64> ExpandedFiles::knownSize(const QString& path, const MountVersion& version) const
 {
-    const auto known = sizes_.constFind(qHash(path));
-    if (known != sizes_.cend() && known->storedSize == version.storedSize && known->time == version.time)
-        return known->size;
-    return std::nullopt;
+    return sizes_.find(path, version.storedSize, version.time);
 }
 
 JobResult ExpandedFiles::size(const QString& path, const MountVersion& version, bool plain, qint64& size)
@@ -102,16 +99,8 @@ JobResult ExpandedFiles::size(const QString& path, const MountVersion& version, 
     const std::lock_guard hold(r->lock);
     if (const JobResult result = r->container.expandedSize(size); !result.ok())
         return remember(path, result);
-    // A small file is read once more, whole, while its container is still in the page cache.
-    if (size < kSmallFile) {
-        QByteArray bytes(size, Qt::Uninitialized);
-        qint64 got = 0;
-        if (const JobResult result = r->container.read(0, bytes.data(), size, got); !result.ok())
-            return remember(path, result);
-        keepSmall(path, bytes);
-    }
     const std::lock_guard hold2(lock_);
-    sizes_.insert(qHash(path), {size, version.storedSize, version.time});
+    sizes_.insert(path, version.storedSize, version.time, size);
     return JobResult::success();
 }
 
@@ -156,7 +145,12 @@ JobResult ExpandedFiles::read(const QString& path, bool plain, qint64 offset, ch
     }
     const std::shared_ptr<Reader> r = reader(path);
     const std::lock_guard hold(r->lock);
-    return remember(path, r->container.read(offset, out, size, got));
+    if (const JobResult result = r->container.read(offset, out, size, got); !result.ok())
+        return remember(path, result);
+    // The whole of a small file in one read: kept for the next one.
+    if (offset == 0 && got < size && got < kSmallFile)
+        keepSmall(path, QByteArray(out, got));
+    return JobResult::success();
 }
 
 }  // namespace quorbin::mount

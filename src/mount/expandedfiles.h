@@ -1,9 +1,10 @@
 #pragma once
 // The bytes of a mount's files. A version's restored size is worked out the first time it is
 // asked for (the container holds none: the stream is inflated once, and so checked) and kept.
-// Small files are kept whole in a bounded cache; larger ones are read through a ContainerReader
+// Small files are kept whole in a bounded cache once read; larger ones are read through a ContainerReader
 // each, kept for a while with their checkpoints, so that a second read near a large file's end
 // does not inflate it from the start. A container that fails is remembered with its cause.
+#include "mount/knownsizes.h"
 #include "mount/storedbytes.h"
 #include "mount/storetree.h"
 #include "platform/job.h"
@@ -52,14 +53,7 @@ private:
     const QString key_;
     const std::function<void(const JobResult&)> failed_;
     std::mutex lock_;
-    // By a hash of the path, which a store of a million files can afford; the container's own
-    // size and time must match too, so that two paths of one hash cannot swap their sizes.
-    struct KnownSize {
-        qint64 size;
-        qint64 storedSize;
-        qint64 time;
-    };
-    QHash<size_t, KnownSize> sizes_;
+    KnownSizes sizes_;
     QHash<QString, JobResult> failures_;
     QHash<QString, QByteArray> small_;
     std::list<QString> smallOrder_;  // the most recently kept first

@@ -2,6 +2,7 @@
 
 #include "mount/downloadcache.h"
 #include "mount/expandedfiles.h"
+#include "mount/inodes.h"
 #include "mount/mountlayout.h"
 #include "mount/storetree.h"
 #include "platform/files.h"
@@ -12,7 +13,6 @@
 #include <QStandardPaths>
 
 #define FUSE_USE_VERSION 314
-#include <fuse3/fuse.h>
 #include <fuse3/fuse_lowlevel.h>
 
 #include <algorithm>
@@ -39,12 +39,16 @@ constexpr double kKeepUnknownSeconds = 1;
 constexpr auto kUnknownHeld = std::chrono::seconds(2);  // the kernel's time and a margin
 constexpr qsizetype kUnknownKept = 4096;  // past this, those shown longer ago are let go
 
+// A listing's entries carry no number: the kernel asks for one when it looks the name up.
+constexpr ino_t kUnknownIno = 0xffffffff;
+
 struct Mounted {
     std::unique_ptr<DownloadCache> cache;  // for a store elsewhere
     StoreTree tree;
     MountLayout layout;
     StoredFiles& stored;
     ExpandedFiles files;
+    Inodes inodes;
     uid_t uid = getuid();
     gid_t gid = getgid();
 
@@ -79,13 +83,20 @@ struct Mounted {
     }
 };
 
-Mounted& mounted() { return *static_cast<Mounted*>(fuse_get_context()->private_data); }
+Mounted& mounted(fuse_req_t request) { return *static_cast<Mounted*>(fuse_req_userdata(request)); }
 
-QString pathOf(const char* path) { return QString::fromUtf8(path); }
+// What a file opened holds while it is open: the version it shows, found once rather than for
+// every read, and the stored file kept in the cache.
+struct OpenFile {
+    QString path;
+    bool plain = false;
+    std::shared_ptr<void> held;
+};
 
-void fillStat(const Mounted& m, const MountNode& node, qint64 size, struct stat* st)
+void fillStat(const Mounted& m, const MountNode& node, fuse_ino_t ino, qint64 size, struct stat* st)
 {
     std::memset(st, 0, sizeof *st);
+    st->st_ino = ino;
     st->st_uid = m.uid;
     st->st_gid = m.gid;
     st->st_mtim.tv_sec = st->st_atim.tv_sec = st->st_ctim.tv_sec = time_t(node.time);
@@ -100,65 +111,170 @@ void fillStat(const Mounted& m, const MountNode& node, qint64 size, struct stat*
     }
 }
 
-void* init(fuse_conn_info* connection, fuse_config* config)
+// The node a number names, with the reply's error where there is none.
+MountNode nodeOf(Mounted& m, fuse_ino_t ino, int& error)
 {
-    config->use_ino = 0;
-    config->attr_timeout = mounted().cache ? kKeepUnknownSeconds : kKeepSeconds;
-    config->entry_timeout = kKeepSeconds;
-    config->negative_timeout = kKeepSeconds;
-    config->kernel_cache = 1;
-    // The attributes of a listing's files would mean inflating each of them to know its size.
-    connection->want &= ~FUSE_CAP_READDIRPLUS;
-    return fuse_get_context()->private_data;
+    MountNode node;
+    if (const std::optional<Inodes::FileAt> file = Inodes::fileOf(ino)) {
+        QString name;
+        if (const std::optional<QString> folder = m.inodes.pathOf(file->folder))
+            node = m.layout.entryAt(*folder, file->position, name);
+        if (node.kind != MountNode::File || Inodes::check(name) != file->check)
+            node = MountNode{};  // the store changed below it
+    } else if (const std::optional<QString> path = m.inodes.pathOf(ino)) {
+        node = m.layout.resolve(*path);
+    }
+    error = node.kind != MountNode::None ? 0 : node.why.ok() ? ENOENT : EIO;
+    return node;
 }
 
-int getattr(const char* path, struct stat* st, fuse_file_info*)
+// A file that cannot be read is still shown; opening it tells why not. One whose size is not
+// known without a download shows none until it was opened.
+void statOf(Mounted& m, const MountNode& node, fuse_ino_t ino, struct stat* st)
 {
-    Mounted& m = mounted();
-    const MountNode node = m.layout.resolve(pathOf(path));
-    if (node.kind == MountNode::None)
-        return node.why.ok() ? -ENOENT : -EIO;
-    // A file that cannot be read is still shown; opening it tells why not. One whose size is
-    // not known without a download shows none until it was opened.
     std::optional<qint64> size;
     if (node.kind == MountNode::File && !m.files.sizeAtHand(node.path, node.version, node.plain, size).ok())
         size = 0;
     if (node.kind == MountNode::File && !size)
         m.shownUnknown(node.path);
-    fillStat(m, node, size.value_or(0), st);
-    return 0;
+    fillStat(m, node, ino, size.value_or(0), st);
 }
 
-int readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t offset, fuse_file_info*, fuse_readdir_flags)
+double attrTimeout(const Mounted& m) { return m.cache ? kKeepUnknownSeconds : kKeepSeconds; }
+
+void init(void*, fuse_conn_info* connection)
 {
-    Mounted& m = mounted();
+    // The attributes of a listing's files would mean inflating each of them to know its size.
+    connection->want &= ~FUSE_CAP_READDIRPLUS;
+}
+
+void lookup(fuse_req_t request, fuse_ino_t parent, const char* name)
+{
+    Mounted& m = mounted(request);
+    const std::optional<QString> folder = m.inodes.pathOf(parent);
+    if (!folder) {
+        fuse_reply_err(request, ENOENT);
+        return;
+    }
+    const QString shown = QString::fromUtf8(name);
+    const MountNode node = m.layout.resolve(*folder + (folder->endsWith(u'/') ? "" : "/") + shown);
+    fuse_entry_param entry{};
+    entry.entry_timeout = kKeepSeconds;  // an unknown name too: versions do not change
+    if (node.kind == MountNode::None) {
+        if (!node.why.ok())
+            fuse_reply_err(request, EIO);
+        else
+            fuse_reply_entry(request, &entry);
+        return;
+    }
+    if (node.kind == MountNode::Folder) {
+        entry.ino = m.inodes.folder(parent, shown);
+    } else if (const std::optional<Inodes::Ino> ino = Inodes::file(parent, node.position, shown)) {
+        entry.ino = *ino;
+    } else {
+        fuse_reply_err(request, EOVERFLOW);
+        return;
+    }
+    statOf(m, node, entry.ino, &entry.attr);
+    entry.attr_timeout = attrTimeout(m);
+    if (fuse_reply_entry(request, &entry) != 0 && node.kind == MountNode::Folder)
+        m.inodes.forget(entry.ino, 1);  // the kernel did not take it
+}
+
+void forget(fuse_req_t request, fuse_ino_t ino, uint64_t lookups)
+{
+    mounted(request).inodes.forget(ino, lookups);
+    fuse_reply_none(request);
+}
+
+void forgetMany(fuse_req_t request, size_t count, fuse_forget_data* forgets)
+{
+    Mounted& m = mounted(request);
+    for (size_t i = 0; i < count; ++i)
+        m.inodes.forget(forgets[i].ino, forgets[i].nlookup);
+    fuse_reply_none(request);
+}
+
+void getattr(fuse_req_t request, fuse_ino_t ino, fuse_file_info*)
+{
+    Mounted& m = mounted(request);
+    int error = 0;
+    const MountNode node = nodeOf(m, ino, error);
+    if (error != 0) {
+        fuse_reply_err(request, error);
+        return;
+    }
+    struct stat st {};
+    statOf(m, node, ino, &st);
+    fuse_reply_attr(request, &st, attrTimeout(m));
+}
+
+void opendir(fuse_req_t request, fuse_ino_t ino, fuse_file_info* info)
+{
+    if (!mounted(request).inodes.pathOf(ino)) {
+        fuse_reply_err(request, ENOENT);
+        return;
+    }
+    // A folder's listing does not change while mounted: the kernel keeps it once read.
+    info->cache_readdir = 1;
+    info->keep_cache = 1;
+    fuse_reply_open(request, info);
+}
+
+void readdir(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info*)
+{
+    Mounted& m = mounted(request);
+    const std::optional<QString> path = m.inodes.pathOf(ino);
+    if (!path) {
+        fuse_reply_err(request, ENOENT);
+        return;
+    }
+    std::vector<char> buffer(size);
+    size_t used = 0;
+    const auto add = [&](const QByteArray& name, mode_t mode, off_t next) {
+        struct stat st {};
+        st.st_ino = kUnknownIno;
+        st.st_mode = mode;
+        const size_t needed =
+            fuse_add_direntry(request, buffer.data() + used, size - used, name.constData(), &st, next);
+        if (needed > size - used)
+            return false;
+        used += needed;
+        return true;
+    };
     // Offsets 1 and 2 are "." and ".."; the folder's own entries follow.
     constexpr qint64 kOwn = 2;
-    if (offset < 1 && fill(buffer, ".", nullptr, 1, fuse_fill_dir_flags(0)) != 0)
-        return 0;
-    if (offset < 2 && fill(buffer, "..", nullptr, 2, fuse_fill_dir_flags(0)) != 0)
-        return 0;
-    const bool listed = m.layout.list(pathOf(path), std::max<qint64>(offset - kOwn, 0),
-                                      [&](const QString& name, const MountNode& node, qint64 next) {
-                                          struct stat st {};
-                                          st.st_mode = node.kind == MountNode::Folder ? S_IFDIR : S_IFREG;
-                                          return fill(buffer, name.toUtf8().constData(), &st, off_t(next + kOwn),
-                                                      fuse_fill_dir_flags(0)) == 0;
-                                      });
-    return listed ? 0 : -ENOENT;
+    bool listed = true;
+    if ((offset >= 1 || add(".", S_IFDIR, 1)) && (offset >= 2 || add("..", S_IFDIR, 2)))
+        listed = m.layout.list(*path, std::max<qint64>(offset - kOwn, 0),
+                               [&](const QString& name, const MountNode& node, qint64 next) {
+                                   return add(name.toUtf8(), node.kind == MountNode::Folder ? S_IFDIR : S_IFREG,
+                                              off_t(next + kOwn));
+                               });
+    if (!listed)
+        fuse_reply_err(request, ENOENT);
+    else
+        fuse_reply_buf(request, buffer.data(), used);
 }
 
-int open(const char* path, fuse_file_info* info)
+void open(fuse_req_t request, fuse_ino_t ino, fuse_file_info* info)
 {
-    if ((info->flags & O_ACCMODE) != O_RDONLY)
-        return -EROFS;
-    Mounted& m = mounted();
-    const MountNode node = m.layout.resolve(pathOf(path));
-    if (node.kind != MountNode::File)
-        return node.kind == MountNode::Folder ? -EISDIR : -ENOENT;
+    if ((info->flags & O_ACCMODE) != O_RDONLY) {
+        fuse_reply_err(request, EROFS);
+        return;
+    }
+    Mounted& m = mounted(request);
+    int error = 0;
+    const MountNode node = nodeOf(m, ino, error);
+    if (error != 0 || node.kind != MountNode::File) {
+        fuse_reply_err(request, error != 0 ? error : EISDIR);
+        return;
+    }
     std::optional<qint64> size;
-    if (!m.files.sizeAtHand(node.path, node.version, node.plain, size).ok())
-        return -EIO;
+    if (!m.files.sizeAtHand(node.path, node.version, node.plain, size).ok()) {
+        fuse_reply_err(request, EIO);
+        return;
+    }
     if (size && !m.unknownHeld(node.path)) {
         info->keep_cache = 1;
     } else if (size) {
@@ -168,74 +284,83 @@ int open(const char* path, fuse_file_info* info)
         // reads go past the size shown until the whole file is known.
         char first = 0;
         qint64 got = 0;
-        if (!m.files.read(node.path, node.plain, 0, &first, 1, got).ok())
-            return -EIO;
+        if (!m.files.read(node.path, node.plain, 0, &first, 1, got).ok()) {
+            fuse_reply_err(request, EIO);
+            return;
+        }
         info->direct_io = 1;
     }
     // An open file of a cache stays in it; a plain entry's download begins now.
     if (m.cache && node.plain)
         m.stored.open(node.path);
-    if (std::shared_ptr<void> held = m.stored.hold(node.path))
-        info->fh = reinterpret_cast<std::uintptr_t>(new std::shared_ptr<void>(std::move(held)));
-    return 0;
+    auto* file = new OpenFile{node.path, node.plain, m.stored.hold(node.path)};
+    info->fh = reinterpret_cast<std::uintptr_t>(file);
+    if (fuse_reply_open(request, info) != 0)
+        delete file;  // interrupted: no release follows
 }
 
-int release(const char*, fuse_file_info* info)
+OpenFile& openFile(const fuse_file_info* info)
 {
-    delete reinterpret_cast<std::shared_ptr<void>*>(info->fh);  // NOLINT(performance-no-int-to-ptr)
-    return 0;
+    return *reinterpret_cast<OpenFile*>(info->fh);  // NOLINT(performance-no-int-to-ptr)
 }
 
-int read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info*)
+void release(fuse_req_t request, fuse_ino_t, fuse_file_info* info)
 {
-    Mounted& m = mounted();
-    const MountNode node = m.layout.resolve(pathOf(path));
-    if (node.kind != MountNode::File)
-        return -ENOENT;
+    delete &openFile(info);
+    fuse_reply_err(request, 0);
+}
+
+void read(fuse_req_t request, fuse_ino_t, size_t size, off_t offset, fuse_file_info* info)
+{
+    const OpenFile& file = openFile(info);
+    thread_local std::vector<char> buffer;
+    buffer.resize(std::max(buffer.size(), size));
     qint64 got = 0;
-    if (!m.files.read(node.path, node.plain, offset, buffer, qint64(size), got).ok())
-        return -EIO;
-    return int(got);
+    if (!mounted(request).files.read(file.path, file.plain, offset, buffer.data(), qint64(size), got).ok())
+        fuse_reply_err(request, EIO);
+    else
+        fuse_reply_buf(request, buffer.data(), size_t(got));
 }
 
-int refuse() { return -EROFS; }
-
-int statfs(const char*, struct statvfs* st)
+void statfs(fuse_req_t request, fuse_ino_t)
 {
-    std::memset(st, 0, sizeof *st);
-    st->f_bsize = 4096;
-    st->f_frsize = 4096;
-    st->f_namemax = 255;
-    st->f_flag = ST_RDONLY;
-    return 0;
+    struct statvfs st {};
+    st.f_bsize = 4096;
+    st.f_frsize = 4096;
+    st.f_namemax = 255;
+    st.f_flag = ST_RDONLY;
+    fuse_reply_statfs(request, &st);
 }
 
-fuse_operations operations()
+void refuse(fuse_req_t request) { fuse_reply_err(request, EROFS); }
+
+fuse_lowlevel_ops operations()
 {
-    fuse_operations ops{};
+    fuse_lowlevel_ops ops{};
     ops.init = init;
+    ops.lookup = lookup;
+    ops.forget = forget;
+    ops.forget_multi = forgetMany;
     ops.getattr = getattr;
+    ops.opendir = opendir;
     ops.readdir = readdir;
     ops.open = open;
     ops.release = release;
     ops.read = read;
     ops.statfs = statfs;
     // Every change is refused, whatever the kernel lets through.
-    ops.mknod = [](const char*, mode_t, dev_t) { return refuse(); };
-    ops.mkdir = [](const char*, mode_t) { return refuse(); };
-    ops.unlink = [](const char*) { return refuse(); };
-    ops.rmdir = [](const char*) { return refuse(); };
-    ops.symlink = [](const char*, const char*) { return refuse(); };
-    ops.rename = [](const char*, const char*, unsigned int) { return refuse(); };
-    ops.link = [](const char*, const char*) { return refuse(); };
-    ops.chmod = [](const char*, mode_t, fuse_file_info*) { return refuse(); };
-    ops.chown = [](const char*, uid_t, gid_t, fuse_file_info*) { return refuse(); };
-    ops.truncate = [](const char*, off_t, fuse_file_info*) { return refuse(); };
-    ops.write = [](const char*, const char*, size_t, off_t, fuse_file_info*) { return refuse(); };
-    ops.create = [](const char*, mode_t, fuse_file_info*) { return refuse(); };
-    ops.setxattr = [](const char*, const char*, const char*, size_t, int) { return refuse(); };
-    ops.removexattr = [](const char*, const char*) { return refuse(); };
-    ops.utimens = [](const char*, const timespec*, fuse_file_info*) { return refuse(); };
+    ops.setattr = [](fuse_req_t r, fuse_ino_t, struct stat*, int, fuse_file_info*) { refuse(r); };
+    ops.mknod = [](fuse_req_t r, fuse_ino_t, const char*, mode_t, dev_t) { refuse(r); };
+    ops.mkdir = [](fuse_req_t r, fuse_ino_t, const char*, mode_t) { refuse(r); };
+    ops.unlink = [](fuse_req_t r, fuse_ino_t, const char*) { refuse(r); };
+    ops.rmdir = [](fuse_req_t r, fuse_ino_t, const char*) { refuse(r); };
+    ops.symlink = [](fuse_req_t r, const char*, fuse_ino_t, const char*) { refuse(r); };
+    ops.rename = [](fuse_req_t r, fuse_ino_t, const char*, fuse_ino_t, const char*, unsigned int) { refuse(r); };
+    ops.link = [](fuse_req_t r, fuse_ino_t, fuse_ino_t, const char*) { refuse(r); };
+    ops.write = [](fuse_req_t r, fuse_ino_t, const char*, size_t, off_t, fuse_file_info*) { refuse(r); };
+    ops.create = [](fuse_req_t r, fuse_ino_t, const char*, mode_t, fuse_file_info*) { refuse(r); };
+    ops.setxattr = [](fuse_req_t r, fuse_ino_t, const char*, const char*, size_t, int) { refuse(r); };
+    ops.removexattr = [](fuse_req_t r, fuse_ino_t, const char*) { refuse(r); };
     return ops;
 }
 
@@ -307,26 +432,26 @@ JobResult serveMount(const MountRequest& request, std::stop_token stop)
     Mounted state(request, stop);
     if (QString why; state.cache && !state.cache->ready(why))
         return mountFailure(why, request.mountPoint);
-    const fuse_operations ops = operations();
+    const fuse_lowlevel_ops ops = operations();
     const QByteArray options = "ro,default_permissions,fsname=" + request.name.toUtf8().replace(',', '_') +
                                ",subtype=quorbin";
     QByteArray program = "quorbin-restore", dashO = "-o";
     QByteArray optionsCopy = options;
     char* argv[] = {program.data(), dashO.data(), optionsCopy.data(), nullptr};
     fuse_args args = FUSE_ARGS_INIT(3, argv);
-    fuse* f = fuse_new(&args, &ops, sizeof ops, &state);
-    if (!f)
+    fuse_session* session = fuse_session_new(&args, &ops, sizeof ops, &state);
+    if (!session)
         return mountFailure(QCoreApplication::translate("Mount", "FUSE nimmt die Einstellungen nicht an"),
                             request.mountPoint);
-    if (fuse_mount(f, platform::hostBytes(request.mountPoint).constData()) != 0) {
-        fuse_destroy(f);
+    if (fuse_session_mount(session, platform::hostBytes(request.mountPoint).constData()) != 0) {
+        fuse_session_destroy(session);
         return mountFailure(QCoreApplication::translate("Mount", "kann nicht eingehängt werden (Ordner leer und "
                                                                  "eigener? schon eingehängt?)"),
                             request.mountPoint);
     }
     if (request.background && fuse_daemonize(0) != 0) {
-        fuse_unmount(f);
-        fuse_destroy(f);
+        fuse_session_unmount(session);
+        fuse_session_destroy(session);
         return mountFailure(QCoreApplication::translate("Mount", "kann nicht in den Hintergrund gehen"),
                             request.mountPoint);
     }
@@ -334,7 +459,6 @@ JobResult serveMount(const MountRequest& request, std::stop_token stop)
         request.mounted();
     int status = 0;
     {
-        fuse_session* session = fuse_get_session(f);
         const pthread_t serving = wakeableBySignal();
         const std::stop_callback onStop(stop, [&] {
             fuse_session_exit(session);
@@ -350,11 +474,11 @@ JobResult serveMount(const MountRequest& request, std::stop_token stop)
         fuse_loop_config* config = fuse_loop_cfg_create();
         fuse_loop_cfg_set_clone_fd(config, 0);
         fuse_loop_cfg_set_max_threads(config, 4);
-        status = fuse_loop_mt(f, config);
+        status = fuse_session_loop_mt(session, config);
         fuse_loop_cfg_destroy(config);
     }
-    fuse_unmount(f);
-    fuse_destroy(f);
+    fuse_session_unmount(session);
+    fuse_session_destroy(session);
     if (status != 0 && !stop.stop_requested())
         return mountFailure(platform::systemReason(status < 0 ? -status : status), request.mountPoint);
     return JobResult::success();

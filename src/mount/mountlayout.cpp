@@ -20,9 +20,10 @@ MountNode folderAt(qint64 time)
     return node;
 }
 
-MountNode fileAt(const MountFolder& folder, const MountFile& file, const MountVersion& version)
+MountNode fileAt(const MountFolder& folder, const MountFile& file, const MountVersion& version, qint64 position)
 {
     MountNode node;
+    node.position = position;
     node.kind = MountNode::File;
     node.time = version.time;
     node.version = version;
@@ -123,7 +124,7 @@ MountNode MountLayout::resolve(const QString& path)
             if (at->view == View::Versions)
                 return folderAt(file->versions.empty() ? 0 : file->versions.back().time);
             if (const MountVersion* version = shownVersion(*file, *at))
-                return fileAt(*parent, *file, *version);
+                return fileAt(*parent, *file, *version, qint64(parent->folders.size()) + (file - parent->files.data()));
         }
         return node;
     }
@@ -133,9 +134,9 @@ MountNode MountLayout::resolve(const QString& path)
     const MountFile* file = grandparent ? grandparent->file(at->below.at(at->below.size() - 2)) : nullptr;
     if (!file)
         return node;
-    for (const MountVersion& version : file->versions)
-        if (versionEntryName(*file, version) == at->below.last())
-            return fileAt(*grandparent, *file, version);
+    for (std::size_t i = 0; i < file->versions.size(); ++i)
+        if (versionEntryName(*file, file->versions[i]) == at->below.last())
+            return fileAt(*grandparent, *file, file->versions[i], qint64(i));
     return node;
 }
 
@@ -183,7 +184,7 @@ bool MountLayout::list(const QString& path, qint64 from, const Entry& entry)
                 if (!offer(file.name, folderAt(file.versions.empty() ? 0 : file.versions.back().time)))
                     break;
             } else if (const MountVersion* version = shownVersion(file, *at)) {
-                if (!offer(file.name, fileAt(*folder, file, *version)))
+                if (!offer(file.name, fileAt(*folder, file, *version, i)))
                     break;
             }
         }
@@ -196,10 +197,23 @@ bool MountLayout::list(const QString& path, qint64 from, const Entry& entry)
     const MountFile* file = parent ? parent->file(at->below.last()) : nullptr;
     if (!file)
         return false;
-    for (const MountVersion& version : file->versions)
-        if (!offer(versionEntryName(*file, version), fileAt(*parent, *file, version)))
+    for (std::size_t i = 0; i < file->versions.size(); ++i)
+        if (!offer(versionEntryName(*file, file->versions[i]), fileAt(*parent, *file, file->versions[i], qint64(i))))
             break;
     return true;
+}
+
+MountNode MountLayout::entryAt(const QString& path, qint64 position, QString& name)
+{
+    MountNode found;
+    list(path, position, [&](const QString& shown, const MountNode& node, qint64 next) {
+        if (next - 1 == position) {
+            found = node;
+            name = shown;
+        }
+        return false;
+    });
+    return found;
 }
 
 }  // namespace quorbin::mount

@@ -20,6 +20,9 @@ struct MountNode {
     MountVersion version;
     QString path;
     bool plain = false;
+    // A file's position in its folder's listing (what `list` counts it as), which stays while
+    // the store does.
+    qint64 position = -1;
     JobResult why;  // for None: why the folder on the way could not be read, if that was it
 };
 
@@ -33,6 +36,8 @@ public:
     // its node and the position after it, until `entry` says no more; false when it is no folder.
     using Entry = std::function<bool(const QString& name, const MountNode& node, qint64 next)>;
     bool list(const QString& path, qint64 from, const Entry& entry);
+    // The entry at `position` of the folder at `path`, with its name; None when there is none.
+    MountNode entryAt(const QString& path, qint64 position, QString& name);
 
     // The day's folder name ("2025-04-01") and back.
     static QString dayName(const QDate& day);

@@ -12,11 +12,11 @@
 namespace quorbin::mount {
 namespace {
 
-// Folders kept at once, counted by the files they hold, a tree's small folders by the
+// Folders kept at once, counted by the memory they take, a tree's small folders by the
 // thousand. The last few read stay whatever they hold: a lookup passes through every folder
 // above the one it wants, and a big folder pushed out by its own parents would be read again
 // for every one of its files.
-constexpr qint64 kKeptFiles = 200000;
+constexpr qint64 kKeptBytes = qint64(24) << 20;
 constexpr std::size_t kKeptFoldersAtLeast = 64;
 
 QString below(const QString& directory, const QString& name)
@@ -68,6 +68,23 @@ void sortByName(std::vector<T>& items)
     std::stable_sort(items.begin(), items.end(), [](const T& a, const T& b) { return a.name < b.name; });
     items.erase(std::unique(items.begin(), items.end(), [](const T& a, const T& b) { return a.name == b.name; }),
                 items.end());
+}
+
+// About what a folder read takes in memory: its objects and their texts' heap blocks.
+qint64 bytesOf(const MountFolder& folder)
+{
+    constexpr qint64 kText = 32;  // a text's heap block beyond its characters
+    const auto text = [](const QString& s) { return s.isEmpty() ? 0 : kText + 2 * s.size(); };
+    qint64 bytes = qint64(sizeof(MountFolder)) + text(folder.directory);
+    for (const MountFolder::Folder& sub : folder.folders)
+        bytes += qint64(sizeof sub) + text(sub.name) + text(sub.directory);
+    for (const MountFile& file : folder.files) {
+        bytes += qint64(sizeof file) + text(file.name) + text(file.stored) +
+                 qint64(file.versions.capacity() * sizeof(MountVersion));
+        for (const MountVersion& version : file.versions)
+            bytes += text(version.otherName);
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -166,6 +183,7 @@ std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
     }
     sortByName(folder->folders);
     sortByName(folder->files);
+    folder->bytes = bytesOf(*folder);
     return folder;
 }
 
@@ -187,9 +205,9 @@ std::shared_ptr<const MountFolder> StoreTree::keep(const QString& directory, std
         return (*at)->second;
     recent_.emplace_front(directory, folder);
     recentIndex_.insert(directory, recent_.begin());
-    recentFiles_ += qint64(folder->files.size()) + 1;
-    while (!keepAll_ && recentFiles_ > kKeptFiles && recent_.size() > kKeptFoldersAtLeast) {
-        recentFiles_ -= qint64(recent_.back().second->files.size()) + 1;
+    recentBytes_ += folder->bytes;
+    while (!keepAll_ && recentBytes_ > kKeptBytes && recent_.size() > kKeptFoldersAtLeast) {
+        recentBytes_ -= recent_.back().second->bytes;
         recentIndex_.remove(recent_.back().first);
         recent_.pop_back();
     }

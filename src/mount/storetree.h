@@ -53,6 +53,7 @@ struct MountFolder {
     std::vector<Folder> folders;  // by name
     std::vector<MountFile> files;  // by name
     JobResult listing;             // why the folder could not be read, wholly or in part
+    qint64 bytes = 0;              // about what it holds in memory
 
     const Folder* folder(const QString& name) const;
     const MountFile* file(const QString& name) const;
@@ -101,10 +102,10 @@ private:
     const bool keepAll_;
     const std::function<void(const JobResult&)> refused_;
     std::mutex lock_;
-    // The folders read last, the most recent first, up to a bound on the files they hold.
+    // The folders read last, the most recent first, up to a bound on the memory they take.
     Kept recent_;
     QHash<QString, Kept::iterator> recentIndex_;
-    qint64 recentFiles_ = 0;
+    qint64 recentBytes_ = 0;
     std::mutex summaryLock_;
     bool summarized_ = false;
     QHash<QString, Span> spans_;  // by store directory

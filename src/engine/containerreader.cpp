@@ -32,8 +32,8 @@ ContainerReader::ContainerReader(ContainerBytes bytes, const QString& key, const
       source_(source),
       cipher_(std::make_unique<KeyStream>(key)),
       inflater_(makeInflater()),
-      input_(kInput),
-      chunk_(kChunk)
+      input_(std::make_unique_for_overwrite<unsigned char[]>(kInput)),
+      chunk_(std::make_unique_for_overwrite<unsigned char[]>(kChunk))
 {
 }
 
@@ -77,7 +77,7 @@ JobResult ContainerReader::read(qint64 offset, char* out, qint64 size, qint64& g
         const qint64 at = offset + got;
         if (at >= chunkStart_ && at < chunkStart_ + chunkLength_) {
             const qint64 n = std::min(size - got, chunkStart_ + chunkLength_ - at);
-            std::memcpy(out + got, chunk_.data() + (at - chunkStart_), size_t(n));
+            std::memcpy(out + got, chunk_.get() + (at - chunkStart_), size_t(n));
             got += n;
             continue;
         }
@@ -121,19 +121,19 @@ JobResult ContainerReader::nextChunk()
     for (;;) {
         if (inputTaken_) {
             JobResult why;
-            const qint64 n = bytes_(inPosition_, input_.data(), kInput, why);
+            const qint64 n = bytes_(inPosition_, input_.get(), kInput, why);
             if (n < 0)
                 return fail(why);
             if (n == 0)
                 return fail(StreamCutShort(inPosition_, source_));
-            cipher_->decipher(input_.data(), n, inPosition_);
-            inflater_->feed(input_.data(), size_t(n));
+            cipher_->decipher(input_.get(), n, inPosition_);
+            inflater_->feed(input_.get(), size_t(n));
             inPosition_ += n;
             inputTaken_ = false;
         }
         std::size_t made = 0;
         const Inflater::State state =
-            inflater_->inflate(chunk_.data() + chunkLength_, size_t(kChunk - chunkLength_), made);
+            inflater_->inflate(chunk_.get() + chunkLength_, size_t(kChunk - chunkLength_), made);
         chunkLength_ += qint64(made);
         outPosition_ += qint64(made);
         switch (state) {

@@ -53,8 +53,8 @@ private:
     std::unique_ptr<KeyStream> cipher_;
     std::unique_ptr<Inflater> inflater_;
     std::vector<Checkpoint> checkpoints_;  // by output position
-    std::vector<unsigned char> input_;
-    std::vector<unsigned char> chunk_;  // the last output, [chunkStart_, chunkStart_ + chunkLength_)
+    std::unique_ptr<unsigned char[]> input_;  // kInput bytes, not cleared: a small file fills little of it
+    std::unique_ptr<unsigned char[]> chunk_;  // kChunk bytes, the last output, [chunkStart_, chunkStart_ + chunkLength_)
     qint64 chunkStart_ = 0;
     qint64 chunkLength_ = 0;
     qint64 inPosition_ = 0;   // container bytes fed

@@ -49,6 +49,7 @@ struct Mounted {
     StoredFiles& stored;
     ExpandedFiles files;
     Inodes inodes;
+    bool foldersOpenedByKernel = false;
     uid_t uid = getuid();
     gid_t gid = getgid();
 
@@ -142,10 +143,16 @@ void statOf(Mounted& m, const MountNode& node, fuse_ino_t ino, struct stat* st)
 
 double attrTimeout(const Mounted& m) { return m.cache ? kKeepUnknownSeconds : kKeepSeconds; }
 
-void init(void*, fuse_conn_info* connection)
+void init(void* state, fuse_conn_info* connection)
 {
     // The attributes of a listing's files would mean inflating each of them to know its size.
     connection->want &= ~FUSE_CAP_READDIRPLUS;
+    // A kernel that opens folders by itself keeps their listings and sends neither an open nor
+    // a release for them: a walk over a tree read before makes no request at all.
+    if ((connection->capable & FUSE_CAP_NO_OPENDIR_SUPPORT) != 0) {
+        connection->want |= FUSE_CAP_NO_OPENDIR_SUPPORT;
+        static_cast<Mounted*>(state)->foldersOpenedByKernel = true;
+    }
 }
 
 void lookup(fuse_req_t request, fuse_ino_t parent, const char* name)
@@ -211,7 +218,12 @@ void getattr(fuse_req_t request, fuse_ino_t ino, fuse_file_info*)
 
 void opendir(fuse_req_t request, fuse_ino_t ino, fuse_file_info* info)
 {
-    if (!mounted(request).inodes.pathOf(ino)) {
+    Mounted& m = mounted(request);
+    if (m.foldersOpenedByKernel) {
+        fuse_reply_err(request, ENOSYS);  // so it does, and keeps the listing
+        return;
+    }
+    if (!m.inodes.pathOf(ino)) {
         fuse_reply_err(request, ENOENT);
         return;
     }

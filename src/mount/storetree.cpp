@@ -73,7 +73,7 @@ void sortByName(std::vector<T>& items)
 // About what a folder read takes in memory: its objects and their texts' heap blocks.
 qint64 bytesOf(const MountFolder& folder)
 {
-    constexpr qint64 kText = 32;  // a text's heap block beyond its characters
+    constexpr qint64 kText = 48;  // a text's heap block beyond its characters, with malloc's own
     const auto text = [](const QString& s) { return s.isEmpty() ? 0 : kText + 2 * s.size(); };
     qint64 bytes = qint64(sizeof(MountFolder)) + text(folder.directory);
     for (const MountFolder::Folder& sub : folder.folders)
@@ -269,14 +269,14 @@ StoreTree::Span StoreTree::summarizeBelow(const QString& directory)
         }
     }
     if (span.oldest <= span.newest)
-        spans_.insert(directory, span);
+        spans_.insert(qHash(directory), span);
     return span;
 }
 
 std::optional<StoreTree::Span> StoreTree::timesBelow(const QString& directory)
 {
     summarize();
-    const auto at = spans_.constFind(directory.isEmpty() ? setFolder_ : directory);
+    const auto at = spans_.constFind(qHash(directory.isEmpty() ? setFolder_ : directory));
     return at == spans_.cend() ? std::nullopt : std::optional<Span>(*at);
 }
 

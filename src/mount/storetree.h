@@ -108,7 +108,9 @@ private:
     qint64 recentBytes_ = 0;
     std::mutex summaryLock_;
     bool summarized_ = false;
-    QHash<QString, Span> spans_;  // by store directory
+    // By a hash of the store directory: a tree of a hundred thousand folders would hold its
+    // paths twice over, and two folders of one hash would at worst swap their times.
+    QHash<size_t, Span> spans_;
     std::set<QDate> days_;
 };
 

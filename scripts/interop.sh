@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs `quorbin-restore ftp` (ls, get, dir, verify) against real FTP servers, as Debian ships
+# Runs `quorbin-restore ftp` (ls, get, dir, verify, mount) against real FTP servers, as Debian ships
 # them: vsftpd, pure-ftpd and ProFTPD, each on 127.0.0.1 at a free port with a configuration of
 # its own, plain and with explicit TLS (a self-signed certificate made here), logged in as an
 # ordinary account that is not chrooted, so that PWD answers its home folder. The mirror lies
@@ -70,7 +70,7 @@ export TZ=$ZONE
 
 install_tools() {
   local missing=() p
-  for p in python3 openssl passwd libpam-modules tzdata; do
+  for p in python3 openssl passwd libpam-modules tzdata fuse3; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
@@ -360,7 +360,7 @@ EOF
 
 declare -A RESULT DETAIL
 ROWS=()
-COLUMNS=(ls "ls[backup/]" get dir verify tls-fallback cert-change)
+COLUMNS=(ls "ls[backup/]" get dir verify mount tls-fallback cert-change)
 FAILED=0
 
 # run NAME COMMAND...: runs the command with quorbin's environment; output in $LOGS/$ROW.NAME.*
@@ -537,6 +537,39 @@ cell_verify() {
     { fail "verify of a cut-short container does not name it"; return 1; }
 }
 
+# The mirror as a folder: newest/C read through the mount must be the tree `dir` restores (names,
+# bytes, times), and `fusermount3 -u` must end the process with nothing left mounted.
+cell_mount() {
+  local mnt=$RUN/mnt/$ROW pid tries=0 differences
+  mkdir -p "$mnt"
+  LAST_CMD="$Q ftp --set $SET ${TLS_OPTION[*]} mount $mnt"
+  LAST_OUT=$LOGS/$ROW.mount.out
+  LAST_ERR=$LOGS/$ROW.mount.err
+  LAST_RC=0
+  "${QENV[@]}" "$Q" ftp --set "$SET" "${TLS_OPTION[@]}" mount "$mnt" >"$LAST_OUT" 2>"$LAST_ERR" &
+  pid=$!
+  until mountpoint -q "$mnt"; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      LAST_RC=$?
+      fail "the mount ended before it was up"
+      return 1
+    fi
+    tries=$((tries + 1))
+    [ $tries -lt 300 ] || { kill "$pid"; fail "not mounted after 60 s"; return 1; }
+    sleep 0.2
+  done
+  differences=$(timeout 300 "$PY" "$HERE/mirror.py" check-tree "$EXPECTED" "$mnt/newest/C")
+  local status=$?
+  fusermount3 -u "$mnt" 2>>"$LAST_ERR" || umount -l "$mnt"
+  timeout 30 tail --pid="$pid" -f /dev/null
+  wait "$pid"
+  LAST_RC=$?
+  [ $status = 0 ] || { fail "newest/C differs: $(head -n 4 <<<"$differences" | paste -sd ';' -)"; return 1; }
+  [ $LAST_RC = 0 ] || { fail "the mount's exit status after fusermount3 -u"; return 1; }
+  ! mountpoint -q "$mnt" || { fail "still mounted after fusermount3 -u"; return 1; }
+}
+
 # The same checks without FTP, on the mirror's folder: shows that the data itself is right.
 local_get() {
   local remote target i=0
@@ -609,6 +642,7 @@ server_row() {
     cell get cell_get
     cell dir cell_dir
     cell verify cell_verify
+    cell mount cell_mount
     [ "$mode" = plain ] && cell tls-fallback cell_fallback
     [ "$mode" = tls ] && cell cert-change cell_cert_change
   else

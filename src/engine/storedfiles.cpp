@@ -57,7 +57,8 @@ void addPlainVersion(StoredFileVersions& file, const QString& path, const platfo
                       : local              ? platform::lastWriteTime(path)
                                            : std::nullopt;
     if (time)
-        file.versions << VersionCandidate{*time, path, entry.size >= 0 || !local ? entry.size : platform::fileSize(path)};
+        file.versions << VersionCandidate{*time, path, entry.size >= 0 || !local ? entry.size : platform::fileSize(path),
+                                          entry.dayOnly};
     else
         file.unreadableVersion = path;
 }

@@ -139,6 +139,8 @@ void statOf(Mounted& m, const MountNode& node, fuse_ino_t ino, struct stat* st)
     if (node.kind == MountNode::File && !size)
         m.shownUnknown(node.path);
     fillStat(m, node, ino, size.value_or(0), st);
+    if (node.kind == MountNode::File)
+        st->st_mtim.tv_sec = st->st_atim.tv_sec = st->st_ctim.tv_sec = time_t(m.layout.timeOf(node));
 }
 
 double attrTimeout(const Mounted& m) { return m.cache ? kKeepUnknownSeconds : kKeepSeconds; }

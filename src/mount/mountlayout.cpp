@@ -47,9 +47,9 @@ std::optional<QDate> MountLayout::dayOf(const QString& name)
     return day.isValid() && dayName(day) == name ? std::optional<QDate>(day) : std::nullopt;
 }
 
-QString MountLayout::versionEntryName(const MountFile& file, const MountVersion& version)
+QString MountLayout::versionEntryName(const MountFolder& folder, const MountFile& file, const MountVersion& version)
 {
-    const QString time = timeText(version.time);
+    const QString time = timeText(tree_.exactTime(folder.pathOf(file, version), version));
     const bool shared = std::count_if(file.versions.begin(), file.versions.end(),
                                       [&version](const MountVersion& v) { return v.time == version.time; }) > 1;
     return shared ? QStringLiteral("%1 (%2) %3").arg(time).arg(version.number).arg(file.name)
@@ -135,7 +135,7 @@ MountNode MountLayout::resolve(const QString& path)
     if (!file)
         return node;
     for (std::size_t i = 0; i < file->versions.size(); ++i)
-        if (versionEntryName(*file, file->versions[i]) == at->below.last())
+        if (versionEntryName(*grandparent, *file, file->versions[i]) == at->below.last())
             return fileAt(*grandparent, *file, file->versions[i], qint64(i));
     return node;
 }
@@ -198,7 +198,7 @@ bool MountLayout::list(const QString& path, qint64 from, const Entry& entry)
     if (!file)
         return false;
     for (std::size_t i = 0; i < file->versions.size(); ++i)
-        if (!offer(versionEntryName(*file, file->versions[i]), fileAt(*parent, *file, file->versions[i], qint64(i))))
+        if (!offer(versionEntryName(*parent, *file, file->versions[i]), fileAt(*parent, *file, file->versions[i], qint64(i))))
             break;
     return true;
 }

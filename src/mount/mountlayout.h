@@ -44,7 +44,9 @@ public:
     static std::optional<QDate> dayOf(const QString& name);
     // A version's entry in a file's versions folder: "2025-04-01 10.00.00 plan.docx", with its
     // number after the time where another version of the file was written in the same second.
-    static QString versionEntryName(const MountFile& file, const MountVersion& version);
+    QString versionEntryName(const MountFolder& folder, const MountFile& file, const MountVersion& version);
+    // The time a file shows: its version's, to the second.
+    qint64 timeOf(const MountNode& file) { return tree_.exactTime(file.path, file.version); }
 
 private:
     enum class View { Newest, ByDate, Versions };

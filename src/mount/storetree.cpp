@@ -166,7 +166,7 @@ std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
             MountFile file{stored.originalName, stored.storedName, stored.plain, {}};
             file.versions.reserve(size_t(stored.versions.size()));
             for (const VersionCandidate& v : stored.versions) {
-                MountVersion version{v.time.toSecsSinceEpoch(), v.size, versionNumber(v.path), {}};
+                MountVersion version{v.time.toSecsSinceEpoch(), v.size, versionNumber(v.path), v.dayOnly, {}};
                 if (const QString name = nameBelow(directory, v.path); name != versionName(file, version.number))
                     version.otherName = name;
                 file.versions.push_back(std::move(version));
@@ -278,6 +278,23 @@ std::optional<StoreTree::Span> StoreTree::timesBelow(const QString& directory)
     summarize();
     const auto at = spans_.constFind(qHash(directory.isEmpty() ? setFolder_ : directory));
     return at == spans_.cend() ? std::nullopt : std::optional<Span>(*at);
+}
+
+qint64 StoreTree::exactTime(const QString& path, const MountVersion& version)
+{
+    if (!version.dayOnly)
+        return version.time;
+    {
+        const std::lock_guard hold(exactLock_);
+        if (const auto at = exact_.constFind(path); at != exact_.cend())
+            return *at;
+    }
+    const std::optional<qint64> seconds = store_.exactTime(path);
+    const std::optional<QDateTime> time = seconds ? platform::storeTime(*seconds) : std::nullopt;
+    const qint64 exact = time ? time->toSecsSinceEpoch() : version.time;
+    const std::lock_guard hold(exactLock_);
+    exact_.insert(path, exact);
+    return exact;
 }
 
 std::vector<QDate> StoreTree::days()

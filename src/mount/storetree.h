@@ -28,6 +28,9 @@ struct MountVersion {
     qint64 time = 0;         // seconds since the epoch
     qint64 storedSize = -1;  // bytes in the store
     int number = 0;          // from the name's suffix; 0 for a plain entry
+    // A server's listing gave the day only (LIST of an older file): `time` is the day's start,
+    // which puts it on the right day; StoreTree::exactTime tells the rest.
+    bool dayOnly = false;
     // The stored name where its base is spelt otherwise than the file's (bases that differ in
     // case only are one file's); empty otherwise, to keep a big folder small.
     QString otherName;
@@ -85,6 +88,9 @@ public:
     std::optional<Span> timesBelow(const QString& directory);
     // The local days on which any version was written, oldest first.
     std::vector<QDate> days();
+    // A version's time to the second: for one whose listing gave the day only, asked of the
+    // store (at `path`) the first time and kept.
+    qint64 exactTime(const QString& path, const MountVersion& version);
 
 private:
     using Kept = std::list<std::pair<QString, std::shared_ptr<const MountFolder>>>;
@@ -106,6 +112,8 @@ private:
     Kept recent_;
     QHash<QString, Kept::iterator> recentIndex_;
     qint64 recentBytes_ = 0;
+    std::mutex exactLock_;
+    QHash<QString, qint64> exact_;  // by stored path, of versions listed by their day
     std::mutex summaryLock_;
     bool summarized_ = false;
     // By a hash of the store directory: a tree of a hundred thousand folders would hold its

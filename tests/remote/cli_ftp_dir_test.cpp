@@ -92,6 +92,7 @@ TEST_F(FtpDirTest, OlderFilesListedWithTheirDayOnlyAreRestoredByTheirExactTimes)
     writeTree();
     writeStoredFile(docs() + "\\d.txt.00001.nxz", "frueh", "geheim", at(13, 9));
     writeStoredFile(docs() + "\\d.txt.00002.nxz", "spaet", "geheim", at(13, 15));
+    setRemoteTime("private/Set1/C$/Docs/liesmich.txt", at(9));  // a plain copy listed by its day too
     serve(FtpServerKind::NoMlsd);
     const CliResult local = runCli({"dir", docs(), "--to", "E:\\Fern", "--set", "C:\\Sets\\ftp.set"});
     ASSERT_EQ(local.exitCode, 0) << qPrintable(local.err);
@@ -110,6 +111,7 @@ TEST_F(FtpDirTest, OlderFilesListedWithTheirDayOnlyAreRestoredByTheirExactTimes)
     EXPECT_EQ(snapshot("E:\\Fern"), localSnapshot);
     EXPECT_EQ(platform::lastWriteTime("E:\\Fern\\d.txt"), std::optional(at(13, 15)));
     EXPECT_EQ(platform::lastWriteTime("E:\\Fern\\Sub\\b.txt"), std::optional(at(11)));
+    EXPECT_EQ(platform::lastWriteTime("E:\\Fern\\liesmich.txt"), std::optional(at(9)));
     EXPECT_FALSE(server().commands().filter("MDTM ").isEmpty());
     QDir(host("e/Fern")).removeRecursively();
 

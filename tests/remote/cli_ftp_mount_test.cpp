@@ -115,14 +115,13 @@ TEST_F(FtpMountTest, TheThreeViewsShowTheMirrorsVersionsWithTheirBytes)
         FtpServerKind kind;
         FtpServerOptions options;
         QString basis;
-        bool exactTimes;  // MLSD gives every time; LIST the day only for files this old
     } servers[] = {
-        {"MLSD", FtpServerKind::Plain, {}, "private/", true},
-        {"MLSD, the server's clock two hours ahead", FtpServerKind::Plain, {.clockOffsetSeconds = 7200}, "private/",
-         true},
-        {"LIST, Latin-1 names, login folder /home/anna", FtpServerKind::NoMlsd, {.home = "/home/anna"}, "private",
-         false},
-        {"LIST, UTF-8 names", FtpServerKind::NoMlsdUtf8Names, {}, "private/", false},
+        {"MLSD", FtpServerKind::Plain, {}, "private/"},
+        {"MLSD, the server's clock two hours ahead", FtpServerKind::Plain, {.clockOffsetSeconds = 7200}, "private/"},
+        // LIST gives the day only for files this old: the time to the second is asked for
+        // where a file is looked at, and a version's entry is named by it.
+        {"LIST, Latin-1 names, login folder /home/anna", FtpServerKind::NoMlsd, {.home = "/home/anna"}, "private"},
+        {"LIST, UTF-8 names", FtpServerKind::NoMlsdUtf8Names, {}, "private/"},
     };
     struct Case {
         const char* path;
@@ -155,9 +154,7 @@ TEST_F(FtpMountTest, TheThreeViewsShowTheMirrorsVersionsWithTheirBytes)
                   (QStringList{"2018-04-09", "2018-04-10", "2018-04-11", "2018-04-12", "2018-04-13"}));
 
         for (const Case& c : cases) {
-            QString path = in(QString::fromUtf8(c.path));
-            if (!s.exactTimes)  // a version's entry is named by the day's start then
-                path.replace("10.00.02 a.txt", "00.00.00 a.txt");
+            const QString path = in(QString::fromUtf8(c.path));
             if (c.content.isEmpty()) {
                 EXPECT_FALSE(QFileInfo::exists(path)) << c.path;
                 continue;
@@ -167,11 +164,7 @@ TEST_F(FtpMountTest, TheThreeViewsShowTheMirrorsVersionsWithTheirBytes)
             EXPECT_EQ(r.bytes, c.content) << c.path;
             // The kernel still holds the size 0 it was shown: the bytes must not end there.
             EXPECT_EQ(readWhole(path).bytes, c.content) << c.path << ", again at once";
-            const QDateTime shown = QFileInfo(path).lastModified();
-            if (s.exactTimes || QString::fromUtf8(c.path).contains("d.txt"))
-                EXPECT_EQ(shown, c.time) << c.path;
-            else
-                EXPECT_EQ(shown.date(), c.time.date()) << c.path;
+            EXPECT_EQ(QFileInfo(path).lastModified(), c.time) << c.path;
         }
         // Once fetched, a file shows its size, and is not fetched again.
         const int fetched = retrievals();

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorbin::app {
 namespace {
@@ -74,6 +75,17 @@ struct BackupFolder::Serving {
     QObject context;
     // Last: it stops the mount and waits for its end before the rest goes.
     std::jthread thread;
+
+    Serving() = default;
+    Serving(const Serving&) = delete;
+    Serving& operator=(const Serving&) = delete;
+    ~Serving()
+    {
+        thread = std::jthread();  // stops the mount and waits for its end
+        // The folder was made for the mount: none is left behind, but one something else put
+        // files in stays.
+        ::rmdir(QFile::encodeName(folder).constData());
+    }
 
     template <typename Call>
     void post(Call call)

@@ -113,8 +113,13 @@ MountNode MountLayout::resolve(const QString& path)
     if (!at)
         return special;
     MountNode node;
-    if (const auto folder = tree_.folder(at->below, node.why))
-        return folderNode(folder->directory, *at);
+    if (const auto folder = tree_.folder(at->below, node.why)) {
+        node = folderNode(folder->directory, *at);
+        // A day before the first version is there, empty, as the store then was.
+        if (node.kind == MountNode::None && at->below.isEmpty())
+            node = folderAt(at->limit);
+        return node;
+    }
     if (at->below.isEmpty())
         return node;
     // A file of the folder above, or (in the versions view) a file's folder or one of its versions.

@@ -105,6 +105,7 @@ TEST_F(BackupFolderTest, ShowsTheStoreInTheSetsFolderUntilTheWindowCloses)
     EXPECT_FALSE(test::isMounted(folder));
     w.reset();
     EXPECT_FALSE(test::isMounted(folder));
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder made for the mount goes with it";
 }
 
 TEST_F(BackupFolderTest, LoadingAnotherSetUnmountsTheFirstAndMountsItsOwnStore)
@@ -117,6 +118,7 @@ TEST_F(BackupFolderTest, LoadingAnotherSetUnmountsTheFirstAndMountsItsOwnStore)
     user.dialogChoices << QStringLiteral("E:\\Sets\\Zwei.set");
     w.ffnen1Click();
     EXPECT_FALSE(test::isMounted(host("run/quorbin/Buero")));
+    EXPECT_FALSE(QFileInfo::exists(host("run/quorbin/Buero")));
     ASSERT_TRUE(openedOnTheDesktop(w)) << qPrintable(user.messages.join('\n'));
     EXPECT_EQ(user.opened.last(), host("run/quorbin/Zwei"));
     EXPECT_EQ(contentOf(host("run/quorbin/Zwei/newest/C/b.txt")), "b");

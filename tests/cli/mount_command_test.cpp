@@ -125,6 +125,11 @@ TEST_F(MountCommandTest, TheThreeViewsShowEveryVersionWithItsBytesAndTime)
     EXPECT_EQ(QDir(in("versions/C/Docs/a.txt")).entryList(QDir::Files),
               (QStringList{"2018-04-10 10.00.02 a.txt", "2018-04-12 10.00.02 a.txt"}));
     EXPECT_TRUE(QFileInfo(in("versions/C/Docs/a.txt")).isDir());
+    // A day before the first version: the store as it was then, empty.
+    EXPECT_TRUE(QFileInfo(in("by-date/2017-01-01")).isDir());
+    EXPECT_TRUE(QDir(in("by-date/2017-01-01")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(in("by-date/2017-01-01/C")));
+    EXPECT_FALSE(QFileInfo::exists(in("by-date/2017-13-01")));
     // A folder takes the newest time below it.
     EXPECT_EQ(QFileInfo(in("newest/C/Docs/Sub")).lastModified(), at(14));
 }

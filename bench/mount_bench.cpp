@@ -11,7 +11,7 @@
 #include "support/benchsupport.h"
 
 #include "engine/tzip.h"
-#include "fixtures/mountinfo.h"
+#include "fixtures/mountprocess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -32,7 +32,6 @@
 
 using namespace quorbin;
 using namespace quorbin::bench;
-using quorbin::test::isMounted;
 
 namespace {
 
@@ -86,44 +85,17 @@ QString bigStoredFile(const QString& dir, const QString& name, qint64 mebibytes)
     return stored;
 }
 
-// quorbin-restore mount in the foreground, as a user runs it.
-class Mount {
+// quorbin-restore mount in the foreground, as a user runs it; the bench ends where it cannot.
+class Mount : public quorbin::test::MountProcess {
 public:
-    Mount(const QString& setFolder, const QString& folder) : folder_(folder)
+    Mount(const QString& setFolder, const QString& folder)
+        : MountProcess({"mount", setFolder}, (QDir().mkpath(folder), folder), QString())
     {
-        QDir().mkpath(folder);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QUORBIN_KEY", "");
-        process_.setProcessEnvironment(environment);
-        process_.start(QStringLiteral(QUORBIN_CLI), {"mount", setFolder, folder});
-        const QDeadlineTimer patience(30000);
-        while (!isMounted(folder) && process_.state() != QProcess::NotRunning && !patience.hasExpired())
-            QThread::msleep(10);
-        if (!isMounted(folder)) {
-            std::printf("cannot mount %s: %s\n", qPrintable(setFolder), process_.readAllStandardError().constData());
+        if (!up()) {
+            std::printf("cannot mount %s: %s\n", qPrintable(setFolder), qPrintable(errors()));
             std::exit(1);
         }
     }
-    ~Mount()
-    {
-        QProcess::execute("fusermount3", {"-u", "-z", folder_});
-        process_.waitForFinished(30000);
-    }
-    // The mount process's peak resident set so far.
-    long peakKiB() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(process_.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').first().toLong();
-        return -1;
-    }
-
-private:
-    QString folder_;
-    QProcess process_;
 };
 
 Run shell(const QString& command) { return runMeasured(findProgram("sh"), {"-c", command}); }

@@ -29,10 +29,10 @@ KnownSizes::Keys KnownSizes::keysOf(const QString& path, std::int64_t storedSize
 
 std::size_t KnownSizes::slotOf(std::uint64_t key) const
 {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = key & mask;
+    // The key's place in a table of any length, without a division.
+    std::size_t at = std::size_t(static_cast<unsigned __int128>(key) * slots_.size() >> 64);
     while (slots_[at].key != 0 && slots_[at].key != key)
-        at = (at + 1) & mask;
+        at = at + 1 == slots_.size() ? 0 : at + 1;
     return at;
 }
 
@@ -51,7 +51,7 @@ void KnownSizes::insert(const QString& path, std::int64_t storedSize, std::int64
 {
     if (size < 0 || std::uint64_t(size) > kSizeMask)
         return;  // worked out again when asked
-    if ((used_ + 1) * 4 > slots_.size() * 3)
+    if ((used_ + 1) * 5 > slots_.size() * 4)
         grow();
     const Keys keys = keysOf(path, storedSize, time);
     Slot& slot = slots_[slotOf(keys.key)];
@@ -62,7 +62,8 @@ void KnownSizes::insert(const QString& path, std::int64_t storedSize, std::int64
 
 void KnownSizes::grow()
 {
-    std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
+    // By half again: the old and the new table are held at once while it grows.
+    std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() + slots_.size() / 2);
     old.swap(slots_);
     for (const Slot& slot : old)
         if (slot.key != 0)

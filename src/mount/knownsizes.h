@@ -1,6 +1,7 @@
 #pragma once
-// The restored sizes a mount has worked out, 16 bytes a file in one open-addressed table, so
-// that a million files stat'ed cost 16-32 MiB rather than a node each. A file is keyed by a
+// The restored sizes a mount has worked out, 16 bytes a file in one open-addressed table at
+// most four fifths full, so that a million files stat'ed cost about 20 MiB rather than a node
+// each. A file is keyed by a
 // 64-bit hash of its path, its stored size and its time; the top bits of the slot's size hold
 // a second hash of the same, so that two files would have to agree in 80 bits to swap sizes.
 #include <QString>

@@ -177,7 +177,7 @@ bool MountLayout::list(const QString& path, qint64 from, const Entry& entry)
             position = i;  // offer() counts it
             if (i < folders) {
                 const MountFolder::Folder& sub = folder->folders[size_t(i)];
-                const MountNode node = folderNode(sub.directory, *at);
+                const MountNode node = folderNode(folder->pathOf(sub), *at);
                 if (node.kind == MountNode::Folder && !offer(sub.name, node))
                     break;
                 continue;

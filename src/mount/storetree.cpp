@@ -16,7 +16,7 @@ namespace {
 // thousand. The last few read stay whatever they hold: a lookup passes through every folder
 // above the one it wants, and a big folder pushed out by its own parents would be read again
 // for every one of its files.
-constexpr qint64 kKeptBytes = qint64(24) << 20;
+constexpr qint64 kKeptBytes = qint64(16) << 20;
 constexpr std::size_t kKeptFoldersAtLeast = 64;
 
 QString below(const QString& directory, const QString& name)
@@ -77,9 +77,9 @@ qint64 bytesOf(const MountFolder& folder)
     const auto text = [](const QString& s) { return s.isEmpty() ? 0 : kText + 2 * s.size(); };
     qint64 bytes = qint64(sizeof(MountFolder)) + text(folder.directory);
     for (const MountFolder::Folder& sub : folder.folders)
-        bytes += qint64(sizeof sub) + text(sub.name) + text(sub.directory);
+        bytes += qint64(sizeof sub) + text(sub.name) + (sub.stored.isSharedWith(sub.name) ? 0 : text(sub.stored));
     for (const MountFile& file : folder.files) {
-        bytes += qint64(sizeof file) + text(file.name) + text(file.stored) +
+        bytes += qint64(sizeof file) + text(file.name) + (file.stored.isSharedWith(file.name) ? 0 : text(file.stored)) +
                  qint64(file.versions.capacity() * sizeof(MountVersion));
         for (const MountVersion& version : file.versions)
             bytes += text(version.otherName);
@@ -123,6 +123,8 @@ const MountVersion* MountFile::newestUntil(qint64 limit) const
 
 const MountFolder::Folder* MountFolder::folder(const QString& name) const { return byName(folders, name); }
 
+QString MountFolder::pathOf(const Folder& folder) const { return below(directory, folder.stored); }
+
 const MountFile* MountFolder::file(const QString& name) const { return byName(files, name); }
 
 QString MountFolder::pathOf(const MountFile& file, const MountVersion& version) const
@@ -164,6 +166,8 @@ std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
                 return;
             exactWhereDaysTie(stored.versions);
             MountFile file{stored.originalName, stored.storedName, stored.plain, {}};
+            if (file.stored == file.name)
+                file.stored = file.name;  // one text for both
             file.versions.reserve(size_t(stored.versions.size()));
             for (const VersionCandidate& v : stored.versions) {
                 MountVersion version{v.time.toSecsSinceEpoch(), v.size, versionNumber(v.path), v.dayOnly, {}};
@@ -177,9 +181,8 @@ std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
     for (const QString& name : folders) {
         if (!usable(directory, name, true))
             continue;
-        const QString path = below(directory, name);
-        if (QString shown = shownFolderName(path); !shown.isEmpty())
-            folder->folders.push_back({std::move(shown), path});
+        if (QString shown = shownFolderName(below(directory, name)); !shown.isEmpty())
+            folder->folders.push_back({shown, shown == name ? shown : name});
     }
     sortByName(folder->folders);
     sortByName(folder->files);
@@ -229,7 +232,7 @@ std::shared_ptr<const MountFolder> StoreTree::folder(const QStringList& path, Jo
         const MountFolder::Folder* next = current->folder(path.at(depth));
         if (!next)
             return nullptr;
-        directory = next->directory;
+        directory = current->pathOf(*next);
     }
 }
 

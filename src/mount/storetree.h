@@ -48,9 +48,11 @@ struct MountFile {
 };
 
 struct MountFolder {
+    // A folder below, by its names alone: a folder of a hundred thousand folders would hold
+    // their whole paths otherwise. Where both names are alike they share one text.
     struct Folder {
-        QString name;       // as shown
-        QString directory;  // its Windows store path
+        QString name;    // as shown
+        QString stored;  // as stored
     };
     QString directory;             // its Windows store path
     std::vector<Folder> folders;  // by name
@@ -59,6 +61,8 @@ struct MountFolder {
     qint64 bytes = 0;              // about what it holds in memory
 
     const Folder* folder(const QString& name) const;
+    // The Windows store path of one of its folders.
+    QString pathOf(const Folder& folder) const;
     const MountFile* file(const QString& name) const;
     // The Windows store path of a version of one of its files.
     QString pathOf(const MountFile& file, const MountVersion& version) const;

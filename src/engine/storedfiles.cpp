@@ -5,10 +5,12 @@
 #include "platform/dirsearch.h"
 #include "platform/files.h"
 #include "platform/folderlisting.h"
+#include "platform/sortkeys.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -63,11 +65,43 @@ void addPlainVersion(StoredFileVersions& file, const QString& path, const platfo
         file.unreadableVersion = path;
 }
 
+// The original name's code points, case-folded, from the stored name (less its version suffix):
+// the blank marks read as blanks and, where the folder's own path has none, its first "§"
+// dropped.
+class OriginalPoints {
+public:
+    OriginalPoints(QByteArrayView stored, bool dropsMark) : points_(stored), dropsMark_(dropsMark) { advance(); }
+    bool atEnd() const { return !pending_; }
+    char32_t next()
+    {
+        const char32_t point = *pending_;
+        advance();
+        return point;
+    }
+
+private:
+    void advance()
+    {
+        pending_.reset();
+        while (!points_.atEnd()) {
+            const char32_t point = points_.next();
+            if (point == 0xA7 && dropsMark_) {
+                dropsMark_ = false;
+                continue;
+            }
+            pending_ = point == 0xAF ? char32_t(u' ') : point;
+            return;
+        }
+    }
+    platform::FoldedCodePoints points_;
+    bool dropsMark_;
+    std::optional<char32_t> pending_;
+};
+
 // The files of a folder by original name, case-blind, then as stored: compared on the stored
 // names without putting the original names together, which a folder of a million files
-// would otherwise do some twenty million times. The original name is the stored one (less its
-// version suffix) with the blank marks read as blanks and, where the folder's own path has
-// none, its first "§" dropped.
+// would otherwise do some twenty million times. A file is the position in the listing of a
+// version of it, or of the plain entry.
 class OriginalOrder {
     static constexpr QByteArrayView kSkipMark = "\xC2\xA7";  // "§" in UTF-8
 
@@ -78,29 +112,28 @@ public:
     {
     }
 
-    // A file: the position of a version of it, or of the plain entry, and the length of its
-    // stored name.
-    struct File {
-        std::uint32_t position;
-        std::uint16_t stored;
-        bool marked;  // holds "§"
-    };
-    File file(qsizetype position) const
+    void sort(std::vector<std::uint32_t>& files) const
     {
-        const QByteArrayView name = entries_.nameBytes(position);
-        const auto stored = VersionIndex::isVersionName(name) ? name.size() - kVersionSuffixLength : name.size();
-        return {std::uint32_t(position), std::uint16_t(stored), name.first(stored).contains(kSkipMark)};
+        platform::sortByFoldedKeys(
+            files, [this](std::uint32_t file) { return OriginalPoints(stored(file), dropsMark_); },
+            [this](std::uint32_t a, std::uint32_t b) { return before(a, b); });
     }
 
-    bool before(const File& a, const File& b) const
+private:
+    QByteArrayView stored(std::uint32_t file) const
     {
-        const QByteArrayView storedA = entries_.nameBytes(a.position).first(a.stored);
-        const QByteArrayView storedB = entries_.nameBytes(b.position).first(b.stored);
+        const QByteArrayView name = entries_.nameBytes(file);
+        return VersionIndex::isVersionName(name) ? name.chopped(kVersionSuffixLength) : name;
+    }
+
+    bool before(std::uint32_t a, std::uint32_t b) const
+    {
+        const QByteArrayView storedA = stored(a), storedB = stored(b);
         // Equal bytes at the start read alike, unless they hold the mark that is dropped once.
         qsizetype same = platform::sameStart(storedA, storedB);
-        if (dropsMark_ && (a.marked || b.marked))
+        if (dropsMark_ && (storedA.contains(kSkipMark) || storedB.contains(kSkipMark)))
             same = 0;
-        Original x(storedA.sliced(same), dropsMark_), y(storedB.sliced(same), dropsMark_);
+        OriginalPoints x(storedA.sliced(same), dropsMark_), y(storedB.sliced(same), dropsMark_);
         while (!x.atEnd() && !y.atEnd()) {
             const char32_t p = x.next(), q = y.next();
             if (p != q)
@@ -111,41 +144,47 @@ public:
         return storedA.compare(storedB) < 0;
     }
 
-private:
-    // The original name's code points, case-folded, from the stored name.
-    class Original {
-    public:
-        Original(QByteArrayView stored, bool dropsMark) : points_(stored), dropsMark_(dropsMark) { advance(); }
-        bool atEnd() const { return !pending_; }
-        char32_t next()
-        {
-            const char32_t point = *pending_;
-            advance();
-            return point;
-        }
-
-    private:
-        void advance()
-        {
-            pending_.reset();
-            while (!points_.atEnd()) {
-                const char32_t point = points_.next();
-                if (point == 0xA7 && dropsMark_) {
-                    dropsMark_ = false;
-                    continue;
-                }
-                pending_ = point == 0xAF ? char32_t(u' ') : point;
-                return;
-            }
-        }
-        platform::FoldedCodePoints points_;
-        bool dropsMark_;
-        std::optional<char32_t> pending_;
-    };
-
     const platform::FolderListing& entries_;
     const bool dropsMark_;
 };
+
+// A folder name's UTF-16 units one by one, folded as QString::compare folds them case-blind,
+// for keys that order the names as it does. They end after a high surrogate: the unit that
+// follows is folded together with it, which only the full comparison does.
+class FoldedUnits {
+public:
+    explicit FoldedUnits(const QString& text) : text_(text) {}
+    bool atEnd() const { return at_ >= text_.size(); }
+    char32_t next()
+    {
+        const QChar unit = text_.at(at_++);
+        if (unit.isHighSurrogate())
+            at_ = text_.size();
+        return unit.toCaseFolded().unicode();
+    }
+
+private:
+    const QString& text_;
+    qsizetype at_ = 0;
+};
+
+// Case-blind, then as spelt: a case-sensitive disk may hold "Sub" beside "sub".
+void sortFolders(QStringList& folders)
+{
+    std::vector<std::uint32_t> order(std::size_t(folders.size()));
+    std::iota(order.begin(), order.end(), 0);
+    platform::sortByFoldedKeys(
+        order, [&folders](std::uint32_t i) { return FoldedUnits(folders.at(i)); },
+        [&folders](std::uint32_t a, std::uint32_t b) {
+            const int blind = folders.at(a).compare(folders.at(b), Qt::CaseInsensitive);
+            return blind != 0 ? blind < 0 : folders.at(a) < folders.at(b);
+        });
+    QStringList sorted;
+    sorted.reserve(folders.size());
+    for (const std::uint32_t i : order)
+        sorted << std::move(folders[i]);
+    folders = std::move(sorted);
+}
 
 // The part of a pattern before its first wildcard, blanks restored and case-folded.
 QString literalPrefix(const QString& pattern)
@@ -211,9 +250,8 @@ JobResult VisitStoreFolder(const QString& directory, const std::function<bool(co
     JobResult result = store.listCompact(directory, listing);
     const VersionIndex index(std::move(listing));
     const platform::FolderListing& entries = index.listing();
-    const OriginalOrder order(directory, entries);
-    std::vector<OriginalOrder::File> files;
-    index.forEachBase([&](QByteArrayView, qsizetype someVersion) { files.push_back(order.file(someVersion)); });
+    std::vector<std::uint32_t> files;
+    index.forEachBase([&](QByteArrayView, qsizetype someVersion) { files.push_back(std::uint32_t(someVersion)); });
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (entries.isDirectory(i)) {
             if (folders)
@@ -221,7 +259,7 @@ JobResult VisitStoreFolder(const QString& directory, const std::function<bool(co
         } else if (!VersionIndex::isVersionName(entries.nameBytes(i))) {
             const platform::DirEntry entry = entries.at(i);
             if (!entry.symlink || !local || !platform::directoryExists(entryPath(directory, entry.name)))  // never follow a linked directory
-                files.push_back(order.file(i));
+                files.push_back(std::uint32_t(i));
         }
     }
     const auto named = [&](std::uint32_t position) {
@@ -232,12 +270,10 @@ JobResult VisitStoreFolder(const QString& directory, const std::function<bool(co
     // Only the files wanted are put in order: one name sought in a million needs no sort.
     if (wanted)
         files.erase(std::remove_if(files.begin(), files.end(),
-                                   [&](const OriginalOrder::File& at) { return !wanted(named(at.position)); }),
+                                   [&](std::uint32_t position) { return !wanted(named(position)); }),
                     files.end());
-    std::sort(files.begin(), files.end(),
-              [&order](const OriginalOrder::File& a, const OriginalOrder::File& b) { return order.before(a, b); });
-    for (const OriginalOrder::File& at : files) {
-        const std::uint32_t position = at.position;
+    OriginalOrder(directory, entries).sort(files);
+    for (const std::uint32_t position : files) {
         const QString name = entries.name(position);
         StoredFileVersions file = named(position);
         if (file.plain)
@@ -247,8 +283,7 @@ JobResult VisitStoreFolder(const QString& directory, const std::function<bool(co
         visit(file);
     }
     if (folders)
-        std::sort(folders->begin(), folders->end(),
-                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        sortFolders(*folders);
     return result;
 }
 

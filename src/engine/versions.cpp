@@ -4,6 +4,7 @@
 #include "platform/datetime.h"
 #include "platform/dirsearch.h"
 #include "platform/files.h"
+#include "platform/sortkeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,14 +137,16 @@ VersionIndex::VersionIndex(platform::FolderListing listing, ExactTime exactTime)
     for (qsizetype i = 0; i < listing_.size(); ++i)
         if (isVersionName(listing_.nameBytes(i)))
             versions_.push_back(std::uint32_t(i));
-    std::sort(versions_.begin(), versions_.end(), [this](std::uint32_t a, std::uint32_t b) {
-        const QByteArrayView baseA = baseOf(a), baseB = baseOf(b);
-        if (const int blind = platform::compareCaseBlind(baseA, baseB); blind != 0)
-            return blind < 0;
-        if (const int spelt = baseA.compare(baseB); spelt != 0)
-            return spelt < 0;
-        return listing_.nameBytes(a).compare(listing_.nameBytes(b)) < 0;
-    });
+    platform::sortByFoldedKeys(
+        versions_, [this](std::uint32_t position) { return platform::FoldedCodePoints(baseOf(position)); },
+        [this](std::uint32_t a, std::uint32_t b) {
+            const QByteArrayView baseA = baseOf(a), baseB = baseOf(b);
+            if (const int blind = platform::compareCaseBlind(baseA, baseB); blind != 0)
+                return blind < 0;
+            if (const int spelt = baseA.compare(baseB); spelt != 0)
+                return spelt < 0;
+            return listing_.nameBytes(a).compare(listing_.nameBytes(b)) < 0;
+        });
     std::vector<std::uint32_t> starts;
     for (std::size_t i = 0; i < versions_.size(); ++i)
         if (i == 0 || platform::compareCaseBlind(baseOf(versions_[i - 1]), baseOf(versions_[i])) != 0)

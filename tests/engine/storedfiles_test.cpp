@@ -92,6 +92,74 @@ TEST_F(StoredFilesTest, FilesComeInTheOrderOfTheirOriginalNames)
     EXPECT_EQ(order, (QStringList{"A z.txt", "a_b.txt", "ab.txt", "b.txt", "C.txt"}));
 }
 
+// A big folder's names share long starts and differ in case, in umlauts or only far on; its
+// files and folders come in the same order as in a small one.
+TEST_F(StoredFilesTest, NamesWithALongSharedStartKeepTheirOrder)
+{
+    const struct {
+        QStringList entries;   // as stored; "\" ends a folder, no suffix a plain file
+        QStringList files;     // original name: versions
+        QStringList folders;
+    } cases[] = {
+        {{QString::fromUtf16(u"IMG_20240101_ä.jpg.00002.nxz"), QString::fromUtf16(u"IMG_20240101_ä.jpg.00001.nxz"),
+          QString::fromUtf16(u"IMG_20240101_Ä.jpg.00001.nxz"), "IMG_20240101_z.jpg.00001.nxz", "IMG_20240101_m.jpg",
+          QString::fromUtf16(u"IMG_20240101_\u212A.jpg.00001.nxz"), "IMG_20240101_k.jpg.00001.nxz",
+          "img_20240101_B.jpg.00001.nxz", "IMG_20240101_b.jpg.00001.nxz",
+          QString::fromUtf16(u"IMG_20240101_abcdefg😀.jpg.00001.nxz"),
+          QString::fromUtf16(u"IMG_20240101_abcdefgÿ.jpg.00001.nxz"), "IMG_20240101_abcdefgh1.jpg.00002.nxz",
+          "IMG_20240101_abcdefgh1.jpg.00001.nxz", "IMG_20240101_abcdefgh0.jpg.00001.nxz",
+          "IMG_20240101_ABCDEFGH0.jpg.00001.nxz", "IMG_20240101_.jpg.00001.nxz",
+          QString::fromUtf16(u"IMG_20240101_¯a.jpg.00001.nxz"), QString::fromUtf16(u"IMG_20240101_\uE000\\"),
+          QString::fromUtf16(u"IMG_20240101_😀\\"), QString::fromUtf16(u"IMG_20240101_ä\\"),
+          QString::fromUtf16(u"IMG_20240101_Ä\\"), "IMG_20240101_sub\\", "IMG_20240101_Sub\\"},
+         {QString::fromUtf16(u"IMG_20240101_ a.jpg: IMG_20240101_¯a.jpg.00001.nxz"),
+          "IMG_20240101_.jpg: IMG_20240101_.jpg.00001.nxz",
+          "IMG_20240101_ABCDEFGH0.jpg: IMG_20240101_ABCDEFGH0.jpg.00001.nxz",
+          "IMG_20240101_abcdefgh0.jpg: IMG_20240101_abcdefgh0.jpg.00001.nxz",
+          "IMG_20240101_abcdefgh1.jpg: IMG_20240101_abcdefgh1.jpg.00001.nxz,IMG_20240101_abcdefgh1.jpg.00002.nxz",
+          QString::fromUtf16(u"IMG_20240101_abcdefgÿ.jpg: IMG_20240101_abcdefgÿ.jpg.00001.nxz"),
+          QString::fromUtf16(u"IMG_20240101_abcdefg😀.jpg: IMG_20240101_abcdefg😀.jpg.00001.nxz"),
+          "IMG_20240101_b.jpg: IMG_20240101_b.jpg.00001.nxz", "img_20240101_B.jpg: img_20240101_B.jpg.00001.nxz",
+          "IMG_20240101_k.jpg: IMG_20240101_k.jpg.00001.nxz",
+          QString::fromUtf16(u"IMG_20240101_\u212A.jpg: IMG_20240101_\u212A.jpg.00001.nxz"),
+          "IMG_20240101_m.jpg: IMG_20240101_m.jpg", "IMG_20240101_z.jpg: IMG_20240101_z.jpg.00001.nxz",
+          QString::fromUtf16(u"IMG_20240101_Ä.jpg: IMG_20240101_Ä.jpg.00001.nxz"),
+          QString::fromUtf16(u"IMG_20240101_ä.jpg: IMG_20240101_ä.jpg.00001.nxz,IMG_20240101_ä.jpg.00002.nxz")},
+         // UTF-16 order, as the folder dialogs show them: U+1F600 before U+E000.
+         {"IMG_20240101_Sub", "IMG_20240101_sub", QString::fromUtf16(u"IMG_20240101_Ä"),
+          QString::fromUtf16(u"IMG_20240101_ä"), QString::fromUtf16(u"IMG_20240101_😀"),
+          QString::fromUtf16(u"IMG_20240101_\uE000")}},
+        // A name shorter than the others' shared start, and one that shares it only once its
+        // "§" is dropped.
+        {{QString::fromUtf16(u"§IMG_2024_c.jpg.00001.nxz"), "IMG_20240101_x.jpg.00001.nxz",
+          "IMG_20240101_a.jpg.00001.nxz", "img_2024.JPG.00002.nxz", "img_2024.JPG.00001.nxz",
+          "IMG_2024.jpg.00001.nxz"},
+         {"IMG_2024.jpg: IMG_2024.jpg.00001.nxz", "img_2024.JPG: img_2024.JPG.00001.nxz,img_2024.JPG.00002.nxz",
+          "IMG_20240101_a.jpg: IMG_20240101_a.jpg.00001.nxz", "IMG_20240101_x.jpg: IMG_20240101_x.jpg.00001.nxz",
+          QString::fromUtf16(u"IMG_2024_c.jpg: §IMG_2024_c.jpg.00001.nxz")},
+         {}},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        const QString folder = kDocs + QString("\\Fall%1").arg(++number);
+        SCOPED_TRACE(qPrintable(folder));
+        for (const QString& entry : c.entries) {
+            if (entry.endsWith(u'\\'))
+                platform::createFolders(folder + "\\" + entry);
+            else if (entry.endsWith(".nxz"))
+                test::writeStoredFile(folder + "\\" + entry, "x", {}, at(10));
+            else
+                writeFile(folder + "\\" + entry, "plain");
+        }
+        const StoreFolder read = ReadStoreFolder(folder);
+        QStringList files;
+        for (const StoredFileVersions& file : read.files)
+            files << file.originalName + ": " + summaryOf(file).versions.join(',');
+        EXPECT_EQ(files, c.files);
+        EXPECT_EQ(read.folders, c.folders);
+    }
+}
+
 TEST_F(StoredFilesTest, AMissingFolderIsToldWithItsReason)
 {
     const StoreFolder folder = ReadStoreFolder(kDocs + "\\fehlt");

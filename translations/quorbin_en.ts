@@ -1355,6 +1355,14 @@ file not restored or bad), 2 usage error.
         <source>der eigene temporäre Ordner in %1 ist nicht anlegbar</source>
         <translation>the private temporary folder in %1 cannot be made</translation>
     </message>
+    <message>
+        <source>/dev/fuse ist für diesen Benutzer nicht zugänglich (seine Rechte erlauben es nur anderen)</source>
+        <translation>/dev/fuse is not open to this user (its permissions allow others only)</translation>
+    </message>
+    <message>
+        <source>der Ordner ist nicht leer (oder schon eingehängt)</source>
+        <translation>the folder is not empty (or already mounted)</translation>
+    </message>
 </context>
 <context>
     <name>Platform</name>

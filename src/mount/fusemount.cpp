@@ -9,6 +9,7 @@
 #include "platform/hostnames.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -16,11 +17,13 @@
 #include <fuse3/fuse_lowlevel.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <csignal>
+#include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -39,7 +42,7 @@ constexpr double kKeepUnknownSeconds = 1;
 constexpr auto kUnknownHeld = std::chrono::seconds(2);  // the kernel's time and a margin
 constexpr qsizetype kUnknownKept = 4096;  // past this, those shown longer ago are let go
 
-// A listing's entries carry no number: the kernel asks for one when it looks the name up.
+// A listed folder the kernel has not looked up yet has no number: it gets one when it does.
 constexpr ino_t kUnknownIno = 0xffffffff;
 
 struct Mounted {
@@ -129,13 +132,15 @@ MountNode nodeOf(Mounted& m, fuse_ino_t ino, int& error)
     return node;
 }
 
-// A file that cannot be read is still shown; opening it tells why not. One whose size is not
-// known without a download shows none until it was opened.
+// A file that cannot be read is still shown, with its stored size (at least one byte): a
+// program that copies it opens it, and opening tells why it cannot, where an empty file would be
+// copied as empty without a word. One whose size is not known without a download shows none
+// until it was opened.
 void statOf(Mounted& m, const MountNode& node, fuse_ino_t ino, struct stat* st)
 {
     std::optional<qint64> size;
     if (node.kind == MountNode::File && !m.files.sizeAtHand(node.path, node.version, node.plain, size).ok())
-        size = 0;
+        size = std::max<qint64>(node.version.storedSize, 1);
     if (node.kind == MountNode::File && !size)
         m.shownUnknown(node.path);
     fillStat(m, node, ino, size.value_or(0), st);
@@ -245,9 +250,9 @@ void readdir(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offset, fuse
     }
     std::vector<char> buffer(size);
     size_t used = 0;
-    const auto add = [&](const QByteArray& name, mode_t mode, off_t next) {
+    const auto add = [&](const QByteArray& name, mode_t mode, off_t next, fuse_ino_t number) {
         struct stat st {};
-        st.st_ino = kUnknownIno;
+        st.st_ino = number;
         st.st_mode = mode;
         const size_t needed =
             fuse_add_direntry(request, buffer.data() + used, size - used, name.constData(), &st, next);
@@ -259,11 +264,18 @@ void readdir(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offset, fuse
     // Offsets 1 and 2 are "." and ".."; the folder's own entries follow.
     constexpr qint64 kOwn = 2;
     bool listed = true;
-    if ((offset >= 1 || add(".", S_IFDIR, 1)) && (offset >= 2 || add("..", S_IFDIR, 2)))
+    // The numbers stat gives, where they are known, so that find -inum and ls -i agree.
+    const auto numberOf = [&](const QString& name, const MountNode& node) {
+        const std::optional<Inodes::Ino> number = node.kind == MountNode::Folder
+                                                      ? m.inodes.known(ino, name)
+                                                      : Inodes::file(ino, node.position, name);
+        return number.value_or(kUnknownIno);
+    };
+    if ((offset >= 1 || add(".", S_IFDIR, 1, ino)) && (offset >= 2 || add("..", S_IFDIR, 2, kUnknownIno)))
         listed = m.layout.list(*path, std::max<qint64>(offset - kOwn, 0),
                                [&](const QString& name, const MountNode& node, qint64 next) {
                                    return add(name.toUtf8(), node.kind == MountNode::Folder ? S_IFDIR : S_IFREG,
-                                              off_t(next + kOwn));
+                                              off_t(next + kOwn), numberOf(name, node));
                                });
     if (!listed)
         fuse_reply_err(request, ENOENT);
@@ -400,21 +412,33 @@ pthread_t wakeableBySignal()
     return pthread_self();
 }
 
-void detach(const QString& mountPoint)
+bool detach(const QString& mountPoint)
 {
     const QByteArray path = platform::hostBytes(mountPoint);
-    if (geteuid() == 0) {
-        umount2(path.constData(), MNT_DETACH);
-        return;
-    }
+    if (geteuid() == 0)
+        return umount2(path.constData(), MNT_DETACH) == 0;
     char program[] = "fusermount3";
     char unmount[] = "-u";
     char quiet[] = "-q";
     char lazy[] = "-z";
     char* argv[] = {program, unmount, quiet, lazy, const_cast<char*>(path.constData()), nullptr};
     pid_t child = 0;
-    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) == 0)
-        waitpid(child, nullptr, 0);
+    int status = 0;
+    return posix_spawnp(&child, program, nullptr, nullptr, argv, environ) == 0 && waitpid(child, &status, 0) == child &&
+           WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Once detached while something still held the mount, the connection lives on until the holder
+// lets go, and libfuse would unmount a folder no longer mounted and print that it failed. It
+// leaves a connection alone that reports an error: the pipe's end whose reader is gone does.
+void seeDetached(fuse_session* session)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    ::close(ends[0]);
+    ::dup3(ends[1], fuse_session_fd(session), O_CLOEXEC);
+    ::close(ends[1]);
 }
 
 JobResult mountFailure(const QString& why, const QString& mountPoint)
@@ -435,6 +459,11 @@ bool fuseAvailable(QString& missing)
         missing = QCoreApplication::translate("Mount", "fusermount3 fehlt: das Paket fuse3 installieren");
         return false;
     }
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+        missing = QCoreApplication::translate(
+            "Mount", "/dev/fuse ist für diesen Benutzer nicht zugänglich (seine Rechte erlauben es nur anderen)");
+        return false;
+    }
     return true;
 }
 
@@ -443,6 +472,10 @@ JobResult serveMount(const MountRequest& request, std::stop_token stop)
     QString missing;
     if (!fuseAvailable(missing))
         return mountFailure(missing, request.mountPoint);
+    // FUSE would cover what the folder holds, or a mount already there.
+    if (!QDir(request.mountPoint).isEmpty())
+        return mountFailure(QCoreApplication::translate("Mount", "der Ordner ist nicht leer (oder schon eingehängt)"),
+                            request.mountPoint);
     Mounted state(request, stop);
     if (QString why; state.cache && !state.cache->ready(why))
         return mountFailure(why, request.mountPoint);
@@ -472,6 +505,7 @@ JobResult serveMount(const MountRequest& request, std::stop_token stop)
     if (request.mounted)
         request.mounted();
     int status = 0;
+    std::atomic<bool> detached = false;
     {
         const pthread_t serving = wakeableBySignal();
         const std::stop_callback onStop(stop, [&] {
@@ -483,7 +517,7 @@ JobResult serveMount(const MountRequest& request, std::stop_token stop)
             // thread the loop has not begun and sees the end by itself.
             if (!pthread_equal(serving, pthread_self()))
                 pthread_kill(serving, wakeSignal());
-            detach(request.mountPoint);
+            detached = detach(request.mountPoint);
         });
         fuse_loop_config* config = fuse_loop_cfg_create();
         fuse_loop_cfg_set_clone_fd(config, 0);
@@ -491,6 +525,8 @@ JobResult serveMount(const MountRequest& request, std::stop_token stop)
         status = fuse_session_loop_mt(session, config);
         fuse_loop_cfg_destroy(config);
     }
+    if (detached)
+        seeDetached(session);
     fuse_session_unmount(session);
     fuse_session_destroy(session);
     if (status != 0 && !stop.stop_requested())

@@ -5,11 +5,12 @@
 namespace quorbin::mount {
 namespace {
 
-// A file's number: the top bit set, then the folder's number, its position and the check.
-constexpr Inodes::Ino kFileBit = Inodes::Ino(1) << 63;
+// A file's number: a flag bit, then the folder's number, its position and the check; below
+// 2^63, for programs that keep a number in a signed 64-bit value.
+constexpr Inodes::Ino kFileBit = Inodes::Ino(1) << 62;
 constexpr int kCheckBits = 8;
 constexpr int kPositionBits = 24;
-constexpr int kFolderBits = 63 - kPositionBits - kCheckBits;
+constexpr int kFolderBits = 62 - kPositionBits - kCheckBits;
 
 }  // namespace
 
@@ -25,6 +26,13 @@ Inodes::Ino Inodes::folder(Ino parent, const QString& name)
     folders_.insert(ino, {parent, name, 1});
     byName_.insert(key, ino);
     return ino;
+}
+
+std::optional<Inodes::Ino> Inodes::known(Ino parent, const QString& name) const
+{
+    const std::lock_guard hold(lock_);
+    const auto at = byName_.constFind(qMakePair(parent, name));
+    return at == byName_.cend() ? std::nullopt : std::optional<Ino>(*at);
 }
 
 std::optional<QString> Inodes::pathOf(Ino folder) const

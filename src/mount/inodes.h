@@ -22,6 +22,8 @@ public:
     // The folder below `parent` by `name`, numbered if it is new; each call is a lookup the
     // kernel holds until it forgets it.
     Ino folder(Ino parent, const QString& name);
+    // The number of a folder the kernel holds; nothing for one it does not.
+    std::optional<Ino> known(Ino parent, const QString& name) const;
     // The mount path of a folder's number ("/" for the root); nothing for one not (or no
     // longer) known.
     std::optional<QString> pathOf(Ino folder) const;

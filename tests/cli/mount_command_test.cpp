@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -125,6 +126,22 @@ TEST_F(MountCommandTest, TheThreeViewsShowEveryVersionWithItsBytesAndTime)
     EXPECT_EQ(QDir(in("versions/C/Docs/a.txt")).entryList(QDir::Files),
               (QStringList{"2018-04-10 10.00.02 a.txt", "2018-04-12 10.00.02 a.txt"}));
     EXPECT_TRUE(QFileInfo(in("versions/C/Docs/a.txt")).isDir());
+    // A listing gives the numbers stat gives (find -inum, ls -i).
+    for (const char* listed : {"newest/C/Docs", "versions/C/Docs/a.txt"}) {
+        DIR* dir = ::opendir(QFile::encodeName(in(listed)).constData());
+        ASSERT_NE(dir, nullptr) << listed;
+        int files = 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            struct stat st {};
+            if (entry->d_type != DT_REG ||
+                ::stat(QFile::encodeName(in(listed) + '/' + QFile::decodeName(entry->d_name)).constData(), &st) != 0)
+                continue;
+            ++files;
+            EXPECT_EQ(entry->d_ino, st.st_ino) << listed << '/' << entry->d_name;
+        }
+        ::closedir(dir);
+        EXPECT_GE(files, 2) << listed;
+    }
     // A day before the first version: the store as it was then, empty.
     EXPECT_TRUE(QFileInfo(in("by-date/2017-01-01")).isDir());
     EXPECT_TRUE(QDir(in("by-date/2017-01-01")).isEmpty());
@@ -238,10 +255,30 @@ TEST_F(MountCommandTest, CtrlCAndFusermountEndTheProcessWithNothingLeftMounted)
         ::kill(pid_t(mount.process().processId()), signal);
         EXPECT_TRUE(mount.ends()) << "still serving while a file is open in it";
         EXPECT_FALSE(isMounted(folder_));
+        const QString errors = mount.errors();
+        EXPECT_FALSE(errors.contains("unmount") || errors.contains("fuse:")) << qPrintable(errors);
         char byte = 0;
         EXPECT_EQ(::read(held, &byte, 1), -1);
         ::close(held);
     }
+}
+
+TEST_F(MountCommandTest, AFolderThatIsNotEmptyOrAlreadyMountedIsRefused)
+{
+    Mount first({kSet}, folder_);
+    ASSERT_TRUE(first.up()) << qPrintable(first.errors());
+    const QString full = host("voll");
+    QDir().mkpath(full);
+    QFile note(full + "/notiz.txt");
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write("bleibt sichtbar") == 15);
+    note.close();
+    for (const QString& taken : {folder_, full}) {
+        const CliResult r = runCli({"mount", kSet, taken});
+        EXPECT_EQ(r.exitCode, 1) << qPrintable(taken);
+        EXPECT_TRUE(r.err.contains("nicht leer")) << qPrintable(r.err);
+    }
+    EXPECT_EQ(contentOf(full + "/notiz.txt"), "bleibt sichtbar");
+    EXPECT_EQ(contentOf(in("newest/C/Docs/a.txt")), "zwei, länger") << "the first mount still serves";
 }
 
 }  // namespace

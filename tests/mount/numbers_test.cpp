@@ -12,6 +12,8 @@ TEST(InodesTest, AFolderKeepsItsNumberWhileTheKernelHoldsItAndItsPathLeadsBackTo
     const Inodes::Ino newest = inodes.folder(Inodes::kRoot, "newest");
     const Inodes::Ino c = inodes.folder(newest, "C");
     EXPECT_EQ(inodes.folder(newest, "C"), c);  // looked up twice: held twice
+    EXPECT_EQ(inodes.known(newest, "C"), c);
+    EXPECT_FALSE(inodes.known(newest, "D"));
     EXPECT_EQ(inodes.pathOf(Inodes::kRoot), "/");
     EXPECT_EQ(inodes.pathOf(c), "/newest/C");
 
@@ -31,13 +33,14 @@ TEST(InodesTest, AFilesNumberHoldsItsFolderAndPositionAndTellsAnotherNameAtThatP
         std::int64_t position;
         bool fits;
     };
-    for (const Case& c : {Case{2, 0, true}, Case{2, 16777215, true}, Case{(Inodes::Ino(1) << 31) - 1, 5, true},
-                          Case{2, 16777216, false}, Case{Inodes::Ino(1) << 31, 0, false}, Case{2, -1, false}}) {
+    for (const Case& c : {Case{2, 0, true}, Case{2, 16777215, true}, Case{(Inodes::Ino(1) << 30) - 1, 5, true},
+                          Case{2, 16777216, false}, Case{Inodes::Ino(1) << 30, 0, false}, Case{2, -1, false}}) {
         const std::optional<Inodes::Ino> ino = Inodes::file(c.folder, c.position, "Brief.txt");
         ASSERT_EQ(ino.has_value(), c.fits) << c.folder << " " << c.position;
         if (!ino)
             continue;
         EXPECT_FALSE(Inodes().pathOf(*ino)) << "a file's number is no folder's";
+        EXPECT_LT(*ino, Inodes::Ino(1) << 63) << "a signed 64-bit value holds it";
         const std::optional<Inodes::FileAt> at = Inodes::fileOf(*ino);
         ASSERT_TRUE(at);
         EXPECT_EQ(at->folder, c.folder);

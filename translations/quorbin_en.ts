@@ -300,6 +300,10 @@ Trust the new certificate?</translation>
         <source>Keine FTP-Verbindung: %1</source>
         <translation>No FTP connection: %1</translation>
     </message>
+    <message>
+        <source>Sicherung als Ordner eingehängt: %1</source>
+        <translation>Backup opened as a folder: %1</translation>
+    </message>
 </context>
 <context>
     <name>Cli</name>
@@ -1362,6 +1366,10 @@ file not restored or bad), 2 usage error.
     <message>
         <source>der Ordner ist nicht leer (oder schon eingehängt)</source>
         <translation>the folder is not empty (or already mounted)</translation>
+    </message>
+    <message>
+        <source>hier hängt noch ein beendeter Mount (fusermount3 -u ORDNER löst ihn)</source>
+        <translation>a mount whose program ended is still here (fusermount3 -u FOLDER removes it)</translation>
     </message>
 </context>
 <context>

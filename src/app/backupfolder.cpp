@@ -194,15 +194,19 @@ bool BackupFolder::openAgain(const std::unique_ptr<Serving>& slot)
 
 void BackupFolder::serve(std::unique_ptr<Serving>& slot, const QString& folder, const QString& key, Prepare prepare)
 {
+    // The folder is ours: a mount a crashed window left in it goes.
+    mount::clearDeadMount(folder);
     slot = std::make_unique<Serving>();
     Serving& serving = *slot;
     serving.folder = folder;
     mount::MountRequest request;
     request.key = key;
     request.mountPoint = folder;
-    request.mounted = [&serving] {
-        serving.post([&serving] {
+    request.mounted = [&serving, this] {
+        serving.post([&serving, this] {
             serving.up = true;
+            // Where it is, for a desktop that shows no file manager.
+            log_.appendLine(QCoreApplication::translate("App", "Sicherung als Ordner eingehängt: %1").arg(serving.folder));
             ui().openWithDesktop(serving.folder);
         });
     };

@@ -75,7 +75,8 @@ int runMount(QStringList arguments)
 std::optional<QString> mountPointArgument(const QString& argument)
 {
     const QString mountPoint = QDir(argument).absolutePath();
-    if (QFileInfo(mountPoint).isDir())
+    // A mount left by a crash is no folder now; the mount says what it is.
+    if (QFileInfo(mountPoint).isDir() || mount::isDeadMount(mountPoint))
         return mountPoint;
     printError(QCoreApplication::translate("Cli", "Einhängepunkt ist kein Ordner: %1").arg(mountPoint));
     return std::nullopt;

@@ -27,6 +27,7 @@
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -467,11 +468,23 @@ bool fuseAvailable(QString& missing)
     return true;
 }
 
+bool isDeadMount(const QString& mountPoint)
+{
+    struct stat st {};
+    return ::stat(platform::hostBytes(mountPoint).constData(), &st) != 0 && errno == ENOTCONN;
+}
+
+bool clearDeadMount(const QString& mountPoint) { return isDeadMount(mountPoint) && detach(mountPoint); }
+
 JobResult serveMount(const MountRequest& request, std::stop_token stop)
 {
     QString missing;
     if (!fuseAvailable(missing))
         return mountFailure(missing, request.mountPoint);
+    if (isDeadMount(request.mountPoint))
+        return mountFailure(
+            QCoreApplication::translate("Mount", "hier hängt noch ein beendeter Mount (fusermount3 -u ORDNER löst ihn)"),
+            request.mountPoint);
     // FUSE would cover what the folder holds, or a mount already there.
     if (!QDir(request.mountPoint).isEmpty())
         return mountFailure(QCoreApplication::translate("Mount", "der Ordner ist nicht leer (oder schon eingehängt)"),

@@ -33,6 +33,11 @@ struct MountRequest {
 // install, in the user's words.
 bool fuseAvailable(QString& missing);
 
+// A mount whose program ended without unmounting leaves its folder answering "not connected".
+bool isDeadMount(const QString& mountPoint);
+// Unmounts such a one and says true; a live mount or a plain folder is left as it is.
+bool clearDeadMount(const QString& mountPoint);
+
 // Serves the mount until it ends; the stop token (a signal) unmounts it. Failure when it
 // cannot be mounted, with the reason.
 JobResult serveMount(const MountRequest& request, std::stop_token stop);

@@ -98,6 +98,8 @@ MountNode MountLayout::folderNode(const QString& directory, const Place& at)
     return node;
 }
 
+MountNode MountLayout::dayFolder(qint64 end) { return folderAt(tree_.newestUntil(end).value_or(end)); }
+
 const MountVersion* MountLayout::shownVersion(const MountFile& file, const Place& at) const
 {
     if (file.versions.empty())
@@ -114,11 +116,11 @@ MountNode MountLayout::resolve(const QString& path)
         return special;
     MountNode node;
     if (const auto folder = tree_.folder(at->below, node.why)) {
-        node = folderNode(folder->directory, *at);
-        // A day before the first version is there, empty, as the store then was.
-        if (node.kind == MountNode::None && at->below.isEmpty())
-            node = folderAt(at->limit);
-        return node;
+        // A day's own folder has the time of the last version written by its end; a day before
+        // the first version is there, empty, as the store then was.
+        if (at->view == View::ByDate && at->below.isEmpty())
+            return dayFolder(at->limit);
+        return folderNode(folder->directory, *at);
     }
     if (at->below.isEmpty())
         return node;
@@ -165,7 +167,7 @@ bool MountLayout::list(const QString& path, qint64 from, const Entry& entry)
                     break;
         } else {
             for (const QDate& day : tree_.days())
-                if (!offer(dayName(day), folderAt(QDateTime(day, QTime(23, 59, 59)).toSecsSinceEpoch())))
+                if (!offer(dayName(day), dayFolder(QDateTime(day, QTime(23, 59, 59)).toSecsSinceEpoch())))
                     break;
         }
         return true;

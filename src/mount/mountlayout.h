@@ -57,6 +57,8 @@ private:
     };
     std::optional<Place> place(const QStringList& parts, MountNode& special);
     MountNode folderNode(const QString& directory, const Place& at);
+    // by-date's folder of the day that ends at `end`.
+    MountNode dayFolder(qint64 end);
     const MountVersion* shownVersion(const MountFile& file, const Place& at) const;
 
     StoreTree& tree_;

@@ -259,7 +259,8 @@ StoreTree::Span StoreTree::summarizeBelow(const QString& directory)
                 const qint64 t = v.time.toSecsSinceEpoch();
                 span.oldest = std::min(span.oldest, t);
                 span.newest = std::max(span.newest, t);
-                days_.insert(v.time.date());
+                qint64& newestOfDay = days_.try_emplace(v.time.date(), t).first->second;
+                newestOfDay = std::max(newestOfDay, t);
             }
         },
         &folders, store_);
@@ -303,7 +304,20 @@ qint64 StoreTree::exactTime(const QString& path, const MountVersion& version)
 std::vector<QDate> StoreTree::days()
 {
     summarize();
-    return {days_.begin(), days_.end()};
+    std::vector<QDate> days;
+    days.reserve(days_.size());
+    for (const auto& [day, newest] : days_)
+        days.push_back(day);
+    return days;
+}
+
+std::optional<qint64> StoreTree::newestUntil(qint64 limit)
+{
+    summarize();
+    auto after = days_.upper_bound(QDateTime::fromSecsSinceEpoch(limit).date());
+    if (after == days_.begin())
+        return std::nullopt;
+    return std::min(std::prev(after)->second, limit);
 }
 
 }  // namespace quorbin::mount

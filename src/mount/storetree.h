@@ -19,7 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace quorbin::mount {
@@ -92,6 +92,8 @@ public:
     std::optional<Span> timesBelow(const QString& directory);
     // The local days on which any version was written, oldest first.
     std::vector<QDate> days();
+    // The newest version time up to `limit` in the whole store; nothing before its first.
+    std::optional<qint64> newestUntil(qint64 limit);
     // A version's time to the second: for one whose listing gave the day only, asked of the
     // store (at `path`) the first time and kept.
     qint64 exactTime(const QString& path, const MountVersion& version);
@@ -123,7 +125,7 @@ private:
     // By a hash of the store directory: a tree of a hundred thousand folders would hold its
     // paths twice over, and two folders of one hash would at worst swap their times.
     QHash<size_t, Span> spans_;
-    std::set<QDate> days_;
+    std::map<QDate, qint64> days_;  // the newest time of each
 };
 
 }  // namespace quorbin::mount

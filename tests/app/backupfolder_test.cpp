@@ -6,7 +6,7 @@
 
 #include "config/initexts.h"
 #include "fixtures/ftpserver.h"
-#include "fixtures/mountinfo.h"
+#include "fixtures/mountprocess.h"
 #include "fixtures/sandbox.h"
 #include "fixtures/scripteduser.h"
 #include "fixtures/storewriter.h"
@@ -106,6 +106,26 @@ TEST_F(BackupFolderTest, ShowsTheStoreInTheSetsFolderUntilTheWindowCloses)
     w.reset();
     EXPECT_FALSE(test::isMounted(folder));
     EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder made for the mount goes with it";
+}
+
+TEST_F(BackupFolderTest, AMountACrashedWindowLeftBehindGivesWayAndTheLogSaysWhereTheFolderIs)
+{
+    const QString folder = host("run/quorbin/Buero");
+    QDir().mkpath(folder);
+    {
+        test::MountProcess crashed({"mount", "D:\\Store\\Set1"}, folder);
+        ASSERT_TRUE(crashed.up()) << qPrintable(crashed.errors());
+        crashed.process().kill();
+        crashed.process().waitForFinished();
+    }
+    ASSERT_TRUE(test::isMounted(folder)) << "a killed mount stays, not connected";
+    Tquorbin w("C:\\Sets\\Buero.set");
+    ASSERT_TRUE(openedOnTheDesktop(w)) << qPrintable(user.messages.join('\n'));
+    EXPECT_EQ(contentOf(folder + "/newest/C/Docs/a.txt"), "zwei, länger");
+    EXPECT_TRUE(w.Memo2->toPlainText().contains("Sicherung als Ordner eingehängt: " + folder))
+        << qPrintable(w.Memo2->toPlainText());
+    w.close();
+    EXPECT_FALSE(test::isMounted(folder));
 }
 
 TEST_F(BackupFolderTest, LoadingAnotherSetUnmountsTheFirstAndMountsItsOwnStore)

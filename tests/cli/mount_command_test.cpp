@@ -147,8 +147,11 @@ TEST_F(MountCommandTest, TheThreeViewsShowEveryVersionWithItsBytesAndTime)
     EXPECT_TRUE(QDir(in("by-date/2017-01-01")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(in("by-date/2017-01-01/C")));
     EXPECT_FALSE(QFileInfo::exists(in("by-date/2017-13-01")));
-    // A folder takes the newest time below it.
+    // A folder takes the newest time below it; a day's the last one written by its end.
     EXPECT_EQ(QFileInfo(in("newest/C/Docs/Sub")).lastModified(), at(14));
+    const std::pair<const char*, int> days[] = {{"2018-04-11", 11}, {"2018-04-14", 14}, {"2025-01-01", 14}};
+    for (const auto& [day, written] : days)
+        EXPECT_EQ(QFileInfo(in("by-date/") + day).lastModified(), at(written)) << day;
 }
 
 TEST_F(MountCommandTest, ReadsAtAnyPlaceOfALargeFileGiveItsBytes)
@@ -263,7 +266,7 @@ TEST_F(MountCommandTest, CtrlCAndFusermountEndTheProcessWithNothingLeftMounted)
     }
 }
 
-TEST_F(MountCommandTest, AFolderThatIsNotEmptyOrAlreadyMountedIsRefused)
+TEST_F(MountCommandTest, AFolderThatIsNotEmptyMountedOrLeftMountedByACrashIsRefused)
 {
     Mount first({kSet}, folder_);
     ASSERT_TRUE(first.up()) << qPrintable(first.errors());
@@ -272,11 +275,23 @@ TEST_F(MountCommandTest, AFolderThatIsNotEmptyOrAlreadyMountedIsRefused)
     QFile note(full + "/notiz.txt");
     ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write("bleibt sichtbar") == 15);
     note.close();
-    for (const QString& taken : {folder_, full}) {
+    const QString crashed = host("abgestuerzt");
+    QDir().mkpath(crashed);
+    {
+        Mount killed({kSet}, crashed);
+        ASSERT_TRUE(killed.up()) << qPrintable(killed.errors());
+        killed.process().kill();
+        ASSERT_TRUE(killed.ends());
+    }
+    ASSERT_TRUE(isMounted(crashed)) << "a killed mount stays, not connected";
+    const std::pair<QString, const char*> refused[] = {
+        {folder_, "nicht leer"}, {full, "nicht leer"}, {crashed, "beendeter Mount (fusermount3 -u"}};
+    for (const auto& [taken, why] : refused) {
         const CliResult r = runCli({"mount", kSet, taken});
         EXPECT_EQ(r.exitCode, 1) << qPrintable(taken);
-        EXPECT_TRUE(r.err.contains("nicht leer")) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(why) && r.err.contains(taken)) << qPrintable(r.err);
     }
+    QProcess::execute("fusermount3", {"-u", "-z", crashed});
     EXPECT_EQ(contentOf(full + "/notiz.txt"), "bleibt sichtbar");
     EXPECT_EQ(contentOf(in("newest/C/Docs/a.txt")), "zwei, länger") << "the first mount still serves";
 }

@@ -232,9 +232,11 @@ int main(int argc, char* argv[])
 
     // 4. Memory over a big store.
     if (!memoryStore.isEmpty()) {
-        Mount big(memoryStore, mountPoint);
-        const double find = seconds([&] { shell("find " + quoted(mountPoint + "/newest") + " -type f | wc -l > /dev/null"); });
-        const double ls = seconds([&] { shell("ls -lR " + quoted(mountPoint + "/newest") + " > /dev/null"); });
+        // A folder of its own: the small store stays mounted on the other.
+        const QString memoryMount = dir + "/mnt-memory";
+        Mount big(memoryStore, memoryMount);
+        const double find = seconds([&] { shell("find " + quoted(memoryMount + "/newest") + " -type f | wc -l > /dev/null"); });
+        const double ls = seconds([&] { shell("ls -lR " + quoted(memoryMount + "/newest") + " > /dev/null"); });
         std::printf("%s: find %.1f s, ls -lR %.1f s; the mount's peak %.1f MiB\n", qPrintable(memoryStore), find, ls,
                     double(big.peakKiB()) / 1024);
     }

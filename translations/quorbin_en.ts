@@ -1081,6 +1081,10 @@ file not restored or bad), 2 usage error.
         <source>%1 Ordner nicht gelesen, zuerst: %2</source>
         <translation>%1 folders not read, first: %2</translation>
     </message>
+    <message>
+        <source>Nach dem Abbruch nicht binnen %1 s zu Ende gekommen: ohne Zusammenfassung beendet</source>
+        <translation>Did not come to an end within %1 s of the cancel: ended without a summary</translation>
+    </message>
 </context>
 <context>
     <name>Engine</name>

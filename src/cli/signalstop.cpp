@@ -9,7 +9,9 @@
 #include <csignal>
 #include <thread>
 
+#include <poll.h>
 #include <pthread.h>
+#include <unistd.h>
 #include <signal.h>
 
 namespace quorbin::cli {
@@ -36,6 +38,21 @@ sigset_t stopSignals()
     return set;
 }
 
+// Without it a stop that took too long would look like a crash: no summary, no word.
+void tellEndedUnfinished()
+{
+    const QByteArray line =
+        (QCoreApplication::translate("Cli", "Nach dem Abbruch nicht binnen %1 s zu Ende gekommen: "
+                                            "ohne Zusammenfassung beendet")
+             .arg(std::chrono::seconds(kGrace).count()) +
+         u'\n')
+            .toLocal8Bit();
+    // Not through stdio, whose lock a blocked writer may hold; and never waiting on a full pipe.
+    pollfd err{STDERR_FILENO, POLLOUT, 0};
+    if (poll(&err, 1, 0) == 1 && (err.revents & POLLOUT))
+        (void)!write(STDERR_FILENO, line.constData(), size_t(line.size()));
+}
+
 void watch()
 {
     const sigset_t set = stopSignals();
@@ -49,10 +66,17 @@ void watch()
     const auto deadline = std::chrono::steady_clock::now() + kGrace;
     constexpr timespec kSlice{0, 100'000'000};
     siginfo_t info;
-    while (!waitingOnTerminal && std::chrono::steady_clock::now() < deadline) {
+    bool outOfTime = false;
+    while (!waitingOnTerminal) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            outOfTime = true;
+            break;
+        }
         if (sigtimedwait(&set, &info, &kSlice) > 0)
             break;
     }
+    if (outOfTime)
+        tellEndedUnfinished();
     platform::removeTrackedScratchFiles();
     dieBySignal(signal);
 }

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/replacefile.h"
 #include "platform/scratchfiles.h"
+#include "platform/stopafter.h"
 #include "platform/userinterface.h"
 #include "platform/winpath.h"
 
@@ -306,7 +307,10 @@ using Dispatch = std::function<void(EntryPool::Unit, const QString& folder)>;
 void walkTree(const QString& directory, const DirRestore& walk, const Dispatch& dispatch)
 {
     platform::FolderListing listing;
-    const JobResult listed = storeOf(walk).listCompact(directory, listing);
+    const JobResult listed = storeOf(walk).listCompact(directory, listing, walk.stop);
+    // A cancel does not wait for a huge folder to be sorted: nothing of it was begun.
+    if (walk.stop.stop_requested())
+        return;
     forgetStoreChecks();  // links may have changed since this thread last looked
     if (!listed.ok())
         dispatch([directory, listed](const DirRestore& w) { reportUnreadFolder(directory, listed, w); }, directory);
@@ -385,7 +389,7 @@ StoredFileCount CountStoredFiles(const QString& directory, std::stop_token stop,
 {
     StoredFileCount count;
     platform::FolderListing entries;
-    store.listCompact(directory, entries);
+    store.listCompact(directory, entries, stop);
     // A walk restores a file through its first version.
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (stop.stop_requested())
@@ -585,6 +589,18 @@ private:
     qint64 dropped_ = 0;
 };
 
+// The stored files below `directory`, counted after a walk that did not come to all of them;
+// -1 when a cancelled walk's count did not end within a second. The command line ends the
+// process soon after a signal, and a huge folder takes seconds to list.
+qint64 countAfterTheWalk(const QString& directory, const DirRestore& walk, bool cancelled)
+{
+    if (!cancelled)
+        return CountStoredFiles(directory, {}, storeOf(walk), walk.everyVersion).files;
+    const platform::StopAfter deadline(std::chrono::seconds(1));
+    const StoredFileCount count = CountStoredFiles(directory, deadline.token(), storeOf(walk), walk.everyVersion);
+    return deadline.token().stop_requested() ? -1 : count.files;
+}
+
 // The line after "fertig" of a cancelled walk: how many stored files it never came to. Like the
 // record before it, the same in every language. total < 0: not counted.
 QString cancelledLine(qint64 total, qint64 done)
@@ -694,7 +710,7 @@ JobResult DirRestoreJob::run(const JobContext& context)
         // The count the progress skipped is made now, for the stored files the walk did not
         // come to; only the local disks are listed again at no real cost.
         if (total < 0 && !options_.store)
-            total = CountStoredFiles(options_.startDirectory, {}, storeOf(walk), walk.everyVersion).files;
+            total = countAfterTheWalk(options_.startDirectory, walk, stopped);
         context.report.log.appendLine(cancelledLine(total, walkProgress.filesDone()));
     }
     held.appendTo(context.report.log);

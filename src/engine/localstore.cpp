@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <cerrno>
 
 namespace quorbin {
 namespace {
@@ -15,15 +16,15 @@ public:
     JobResult list(const QString& directory, QList<platform::DirEntry>& entries) override
     {
         platform::FolderListing listing;
-        JobResult result = listCompact(directory, listing);
+        JobResult result = listCompact(directory, listing, {});
         entries = listing.toList();
         return result;
     }
 
-    JobResult listCompact(const QString& directory, platform::FolderListing& listing) override
+    JobResult listCompact(const QString& directory, platform::FolderListing& listing, std::stop_token stop) override
     {
-        listing = platform::listFolder(directory);
-        if (listing.error == 0)
+        listing = platform::listFolder(directory, stop);
+        if (listing.error == 0 || listing.error == ECANCELED)
             return JobResult::success();
         return JobResult::failure(ErrorKind::SourceUnreadable,
                                   QCoreApplication::translate("Engine", "Verzeichnis nicht lesbar: %1")

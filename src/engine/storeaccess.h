@@ -24,8 +24,10 @@ public:
     // the listing has them. A directory that cannot be read fails with the reason and the
     // place it names for the user.
     virtual JobResult list(const QString& directory, QList<platform::DirEntry>& entries) = 0;
-    // The same, held compactly: what a walk keeps of a folder while it restores it.
-    virtual JobResult listCompact(const QString& directory, platform::FolderListing& listing)
+    // The same, held compactly: what a walk keeps of a folder while it restores it. A stop may
+    // cut it short; what was listed then is no whole folder.
+    virtual JobResult listCompact(const QString& directory, platform::FolderListing& listing,
+                                  std::stop_token /*stop*/)
     {
         QList<platform::DirEntry> entries;
         JobResult result = list(directory, entries);

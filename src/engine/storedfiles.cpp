@@ -247,7 +247,7 @@ JobResult VisitStoreFolder(const QString& directory, const std::function<bool(co
     // What the listing leaves out is looked up on this disk only where the store lies there.
     const bool local = &store == &localStore();
     platform::FolderListing listing;
-    JobResult result = store.listCompact(directory, listing);
+    JobResult result = store.listCompact(directory, listing, {});
     const VersionIndex index(std::move(listing));
     const platform::FolderListing& entries = index.listing();
     std::vector<std::uint32_t> files;

@@ -49,7 +49,7 @@ bool wildcardMatches(const QString& pattern, const QString& name)
     return p.endsWith(u".*") && globMatches(QStringView(p).chopped(2), n);
 }
 
-int visitEntries(const QString& pattern, const std::function<void(const DirEntry&)>& visit)
+int visitEntries(const QString& pattern, const std::function<void(const DirEntry&)>& visit, std::stop_token stop)
 {
     const QString directory = directoryPart(pattern);
     const QString namePattern = namePart(pattern);
@@ -62,6 +62,10 @@ int visitEntries(const QString& pattern, const std::function<void(const DirEntry
     int error = 0;
     DirEntry e;
     for (;;) {
+        if (stop.stop_requested()) {
+            closedir(dir);
+            return ECANCELED;
+        }
         errno = 0;  // readdir tells the end and a failure apart only by it
         const dirent* d = readdir(dir);
         if (!d)

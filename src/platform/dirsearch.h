@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 namespace quorbin::platform {
 
@@ -34,8 +35,10 @@ struct DirListing {
 // "." and ".." are never returned; the order is the host's. Names that are no valid UTF-8
 // come as their Windows-1252 reading (hostnames.h).
 DirListing listEntries(const QString& pattern);
-// The same, one entry at a time; the errno why the directory could not be read, or 0.
-int visitEntries(const QString& pattern, const std::function<void(const DirEntry&)>& visit);
+// The same, one entry at a time; the errno why the directory could not be read, or 0. A stop
+// ends the listing where it is with ECANCELED: a folder of a million entries takes seconds.
+int visitEntries(const QString& pattern, const std::function<void(const DirEntry&)>& visit,
+                 std::stop_token stop = {});
 // The same, empty when the directory cannot be read.
 QList<DirEntry> findEntries(const QString& pattern);
 

@@ -127,13 +127,13 @@ int compareCaseBlind(QByteArrayView a, QByteArrayView b)
     return int(!x.atEnd()) - int(!y.atEnd());
 }
 
-FolderListing listFolder(const QString& directory)
+FolderListing listFolder(const QString& directory, std::stop_token stop)
 {
     FolderListing listing;
     // A drive ("X:") takes the pattern without a separator.
     const QString pattern = directory.endsWith(u':') || directory.endsWith(u'\\') ? directory + QStringLiteral("*.*")
                                                                                   : directory + QStringLiteral("\\*.*");
-    listing.error = visitEntries(pattern, [&listing](const DirEntry& entry) { listing.append(entry); });
+    listing.error = visitEntries(pattern, [&listing](const DirEntry& entry) { listing.append(entry); }, stop);
     return listing;
 }
 

@@ -94,7 +94,8 @@ qsizetype sameStart(QByteArrayView a, QByteArrayView b);
 // them (but by code point): <0, 0 or >0.
 int compareCaseBlind(QByteArrayView a, QByteArrayView b);
 
-// Every entry of the directory (a Windows path), as listEntries gives them.
-FolderListing listFolder(const QString& directory);
+// Every entry of the directory (a Windows path), as listEntries gives them; up to a stop, with
+// the error ECANCELED then.
+FolderListing listFolder(const QString& directory, std::stop_token stop = {});
 
 }  // namespace quorbin::platform

@@ -638,6 +638,25 @@ TEST_F(DirRestoreTest, ACancelledWalkSaysAfterItsRecordHowManyStoredFilesItDidNo
     }
 }
 
+TEST_F(DirRestoreTest, ACancelBeforeTheFirstFileEndsWithoutListingOnAndStillSaysHowManyWereNotReached)
+{
+    for (int i = 0; i < 10; ++i)
+        stored(QString("F%1\\Datei%2.txt.00001.nxz").arg(i / 2).arg(i), "x", at(10));
+    for (const bool counted : {true, false}) {
+        SCOPED_TRACE(counted);
+        std::stop_source stop;
+        stop.request_stop();  // as a Ctrl-C while the first folder is being listed
+        DirRestoreJob::Options options = jobOptions("E:\\Neu\\");
+        options.countTotals = counted;
+        log.lines.clear();
+        EXPECT_EQ(runJob(options, log, stop.get_token()).kind, ErrorKind::Cancelled);
+        ASSERT_FALSE(log.lines.isEmpty());
+        EXPECT_EQ(log.lines.last(), "abgebrochen: 10 gespeicherte Dateien nicht erreicht")
+            << qPrintable(log.lines.join('\n'));
+        EXPECT_FALSE(exists("E:\\Neu"));
+    }
+}
+
 TEST_F(DirRestoreTest, FoldersMadeForFilesThatFailedOrWereCutAreTakenAwayAgain)
 {
     key = "richtig";

@@ -1085,6 +1085,10 @@ file not restored or bad), 2 usage error.
         <source>Nach dem Abbruch nicht binnen %1 s zu Ende gekommen: ohne Zusammenfassung beendet</source>
         <translation>Did not come to an end within %1 s of the cancel: ended without a summary</translation>
     </message>
+    <message>
+        <source>Zweites Signal: sofort beendet, ohne Zusammenfassung</source>
+        <translation>Second signal: ended at once, without a summary</translation>
+    </message>
 </context>
 <context>
     <name>Engine</name>

@@ -38,15 +38,16 @@ sigset_t stopSignals()
     return set;
 }
 
-// Without it a stop that took too long would look like a crash: no summary, no word.
-void tellEndedUnfinished()
+// Without it a run ended before its summary would look like a crash or, its log ending in
+// "fertig", like a whole run.
+void tellEndedUnfinished(bool outOfTime)
 {
-    const QByteArray line =
-        (QCoreApplication::translate("Cli", "Nach dem Abbruch nicht binnen %1 s zu Ende gekommen: "
-                                            "ohne Zusammenfassung beendet")
-             .arg(std::chrono::seconds(kGrace).count()) +
-         u'\n')
-            .toLocal8Bit();
+    const QString text =
+        outOfTime ? QCoreApplication::translate("Cli", "Nach dem Abbruch nicht binnen %1 s zu Ende gekommen: "
+                                                       "ohne Zusammenfassung beendet")
+                        .arg(std::chrono::seconds(kGrace).count())
+                  : QCoreApplication::translate("Cli", "Zweites Signal: sofort beendet, ohne Zusammenfassung");
+    const QByteArray line = (text + u'\n').toLocal8Bit();
     // Not through stdio, whose lock a blocked writer may hold; and never waiting on a full pipe.
     pollfd err{STDERR_FILENO, POLLOUT, 0};
     if (poll(&err, 1, 0) == 1 && (err.revents & POLLOUT))
@@ -66,17 +67,16 @@ void watch()
     const auto deadline = std::chrono::steady_clock::now() + kGrace;
     constexpr timespec kSlice{0, 100'000'000};
     siginfo_t info;
-    bool outOfTime = false;
     while (!waitingOnTerminal) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            outOfTime = true;
+            tellEndedUnfinished(true);
             break;
         }
-        if (sigtimedwait(&set, &info, &kSlice) > 0)
+        if (sigtimedwait(&set, &info, &kSlice) > 0) {
+            tellEndedUnfinished(false);
             break;
+        }
     }
-    if (outOfTime)
-        tellEndedUnfinished();
     platform::removeTrackedScratchFiles();
     dieBySignal(signal);
 }

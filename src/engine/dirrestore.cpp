@@ -384,13 +384,40 @@ void RestoreDirTreeOn(const QString& directory, const DirRestore& walk, int work
     pool.finish();
 }
 
+namespace {
+
+// A walk restores a file through its first version.
+bool countsAsStoredFile(QByteArrayView name, bool everyVersion)
+{
+    return VersionIndex::isVersionName(name) && (everyVersion || name.endsWith(".00001.nxz"));
+}
+
+// The stored files below a directory on this machine's disks, by their names alone: after a
+// cancel a listing with every file's size would take seconds for a folder of a million.
+qint64 countStoredNames(const QString& directory, std::stop_token stop, bool everyVersion)
+{
+    qint64 files = 0;
+    QStringList folders;
+    platform::visitNames(
+        directory,
+        [&files, everyVersion](QByteArrayView name) {
+            if (countsAsStoredFile(name, everyVersion))
+                ++files;
+        },
+        [&folders](const QString& folder) { folders << folder; }, stop);
+    for (const QString& folder : folders)
+        files += countStoredNames(directory + u'\\' + folder, stop, everyVersion);
+    return files;
+}
+
+}  // namespace
+
 StoredFileCount CountStoredFiles(const QString& directory, std::stop_token stop, StoreAccess& store,
                                  bool everyVersion)
 {
     StoredFileCount count;
     platform::FolderListing entries;
     store.listCompact(directory, entries, stop);
-    // A walk restores a file through its first version.
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (stop.stop_requested())
             break;
@@ -399,7 +426,7 @@ StoredFileCount CountStoredFiles(const QString& directory, std::stop_token stop,
             const StoredFileCount below = CountStoredFiles(directory + u'\\' + entries.name(i), stop, store, everyVersion);
             count.files += below.files;
             count.bytes += below.bytes;
-        } else if (VersionIndex::isVersionName(name) && (everyVersion || name.endsWith(".00001.nxz"))) {
+        } else if (countsAsStoredFile(name, everyVersion)) {
             ++count.files;
             const qint64 size = entries.fileSize(i);
             count.bytes += std::max<qint64>(0, size >= 0 ? size : platform::fileSize(directory + u'\\' + entries.name(i)));
@@ -589,16 +616,16 @@ private:
     qint64 dropped_ = 0;
 };
 
-// The stored files below `directory`, counted after a walk that did not come to all of them;
-// -1 when a cancelled walk's count did not end within a second. The command line ends the
-// process soon after a signal, and a huge folder takes seconds to list.
+// The stored files below a local `directory`, counted after a walk that did not come to all of
+// them; -1 when a cancelled walk's count did not end within two seconds: the command line ends
+// the process 5 s after a signal.
 qint64 countAfterTheWalk(const QString& directory, const DirRestore& walk, bool cancelled)
 {
     if (!cancelled)
-        return CountStoredFiles(directory, {}, storeOf(walk), walk.everyVersion).files;
-    const platform::StopAfter deadline(std::chrono::seconds(1));
-    const StoredFileCount count = CountStoredFiles(directory, deadline.token(), storeOf(walk), walk.everyVersion);
-    return deadline.token().stop_requested() ? -1 : count.files;
+        return countStoredNames(directory, {}, walk.everyVersion);
+    const platform::StopAfter deadline(std::chrono::seconds(2));
+    const qint64 files = countStoredNames(directory, deadline.token(), walk.everyVersion);
+    return deadline.token().stop_requested() ? -1 : files;
 }
 
 // The line after "fertig" of a cancelled walk: how many stored files it never came to. Like the

@@ -101,6 +101,41 @@ int visitEntries(const QString& pattern, const std::function<void(const DirEntry
     return error;
 }
 
+int visitNames(const QString& directory, const std::function<void(QByteArrayView)>& file,
+               const std::function<void(const QString&)>& folder, std::stop_token stop)
+{
+    const QString hostDir = toHostPath(directory);
+    DIR* dir = opendir(hostBytes(hostDir).constData());
+    if (!dir)
+        return errno;
+    int error = 0;
+    for (;;) {
+        if (stop.stop_requested()) {
+            error = ECANCELED;
+            break;
+        }
+        errno = 0;
+        const dirent* d = readdir(dir);
+        if (!d) {
+            error = errno;
+            break;
+        }
+        const QByteArrayView raw(d->d_name);
+        if (raw == "." || raw == "..")
+            continue;
+        bool isFolder = d->d_type == DT_DIR;
+        struct stat st {};
+        if (d->d_type == DT_UNKNOWN)
+            isFolder = fstatat(dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode);
+        if (isFolder)
+            folder(decodeEntryName(hostDir, raw.toByteArray()).text);
+        else
+            file(raw);
+    }
+    closedir(dir);
+    return error;
+}
+
 DirListing listEntries(const QString& pattern)
 {
     DirListing listing;

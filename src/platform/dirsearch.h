@@ -1,5 +1,6 @@
 #pragma once
 // Directory search with a wildcard pattern over entries of every kind.
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -39,6 +40,12 @@ DirListing listEntries(const QString& pattern);
 // ends the listing where it is with ECANCELED: a folder of a million entries takes seconds.
 int visitEntries(const QString& pattern, const std::function<void(const DirEntry&)>& visit,
                  std::stop_token stop = {});
+// The entries of a directory (a Windows path) by name only, as fast as the file system lists
+// them: its own type of each entry, no stat where it gives one. Files (and links) come as their
+// raw bytes, enough to tell a suffix by; folders as their names as listEntries gives them. The
+// errno why the directory could not be read, ECANCELED after a stop, or 0.
+int visitNames(const QString& directory, const std::function<void(QByteArrayView)>& file,
+               const std::function<void(const QString&)>& folder, std::stop_token stop);
 // The same, empty when the directory cannot be read.
 QList<DirEntry> findEntries(const QString& pattern);
 

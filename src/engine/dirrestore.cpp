@@ -405,8 +405,11 @@ qint64 countStoredNames(const QString& directory, std::stop_token stop, bool eve
                 ++files;
         },
         [&folders](const QString& folder) { folders << folder; }, stop);
-    for (const QString& folder : folders)
+    for (const QString& folder : folders) {
+        if (stop.stop_requested())
+            break;
         files += countStoredNames(directory + u'\\' + folder, stop, everyVersion);
+    }
     return files;
 }
 

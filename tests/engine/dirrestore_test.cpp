@@ -638,10 +638,14 @@ TEST_F(DirRestoreTest, ACancelledWalkSaysAfterItsRecordHowManyStoredFilesItDidNo
     }
 }
 
-TEST_F(DirRestoreTest, ACancelBeforeTheFirstFileEndsWithoutListingOnAndStillSaysHowManyWereNotReached)
+TEST_F(DirRestoreTest, ACancelBeforeTheFirstFileRestoresNothingAndStillCountsTheStoredFilesNotReached)
 {
     for (int i = 0; i < 10; ++i)
         stored(QString("F%1\\Datei%2.txt.00001.nxz").arg(i / 2).arg(i), "x", at(10));
+    // Counted by their names after the cancel: a later version is no file of its own, and
+    // neither is a folder whose name reads like a version.
+    stored("F4\\Datei9.txt.00002.nxz", "y", at(11));
+    QDir().mkpath(platform::toHostPath(kStart + "\\F3\\Ordner.00001.nxz"));
     for (const bool counted : {true, false}) {
         SCOPED_TRACE(counted);
         std::stop_source stop;

@@ -316,10 +316,6 @@ Trust the new certificate?</translation>
         <translation>Directory not found: %1 (%2)</translation>
     </message>
     <message>
-        <source>%1 braucht einen Wert</source>
-        <translation>%1 needs a value</translation>
-    </message>
-    <message>
         <source>--jobs braucht eine Zahl von 1 bis %1: %2</source>
         <translation>--jobs needs a number from 1 to %1: %2</translation>
     </message>
@@ -520,14 +516,6 @@ Commands:
 %1
 &apos;quorbin-restore COMMAND --help&apos; describes a command;
 &apos;quorbin-restore --version&apos; prints the version.</translation>
-    </message>
-    <message>
-        <source>Unbekannter Befehl: %1
-
-%2</source>
-        <translation>Unknown command: %1
-
-%2</translation>
     </message>
     <message>
         <source>quorbin-restore set SET-DATEI [--show-secrets]
@@ -1088,6 +1076,102 @@ file not restored or bad), 2 usage error.
     <message>
         <source>Zweites Signal: sofort beendet, ohne Zusammenfassung</source>
         <translation>Second signal: ended at once, without a summary</translation>
+    </message>
+    <message>
+        <source>Ein Argument zu viel: %1</source>
+        <translation>One argument too many: %1</translation>
+    </message>
+    <message>
+        <source>Es fehlt: %1</source>
+        <translation>Missing: %1</translation>
+    </message>
+    <message>
+        <source>Unbekannte Option: %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>Es fehlt einer von: %1</source>
+        <translation>Missing one of: %1</translation>
+    </message>
+    <message>
+        <source>Unbekannter Unterbefehl: %1 (einer von: %2)</source>
+        <translation>Unknown subcommand: %1 (one of: %2)</translation>
+    </message>
+    <message>
+        <source>--%1 gilt nicht für %2 %3</source>
+        <translation>--%1 does not apply to %2 %3</translation>
+    </message>
+    <message>
+        <source>Mehr dazu: &apos;%1&apos;.</source>
+        <translation>Try &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation>TEXT</translation>
+    </message>
+    <message>
+        <source>GESICHERT</source>
+        <translation>STORED</translation>
+    </message>
+    <message>
+        <source>ZIELDATEI</source>
+        <translation>TARGET</translation>
+    </message>
+    <message>
+        <source>SET-DATEI</source>
+        <translation>SETFILE</translation>
+    </message>
+    <message>
+        <source>STARTVERZ</source>
+        <translation>START-DIR</translation>
+    </message>
+    <message>
+        <source>MUSTER</source>
+        <translation>PATTERN</translation>
+    </message>
+    <message>
+        <source>SICHERUNG</source>
+        <translation>STORE</translation>
+    </message>
+    <message>
+        <source>EINHÄNGEPUNKT</source>
+        <translation>MOUNTPOINT</translation>
+    </message>
+    <message>
+        <source>FERNVERZ</source>
+        <translation>REMOTE-DIR</translation>
+    </message>
+    <message>
+        <source>FERNDATEI</source>
+        <translation>REMOTE-FILE</translation>
+    </message>
+    <message>
+        <source>LOKALE-DATEI</source>
+        <translation>LOCAL-FILE</translation>
+    </message>
+    <message>
+        <source>Es fehlt: STARTVERZ oder --set SET-DATEI</source>
+        <translation>Missing: START-DIR or --set SETFILE</translation>
+    </message>
+    <message>
+        <source>Es fehlt: --set SET-DATEI</source>
+        <translation>Missing: --set SETFILE</translation>
+    </message>
+    <message>
+        <source>--dirservice und --no-dirservice schließen einander aus</source>
+        <translation>--dirservice and --no-dirservice cannot be used together</translation>
+    </message>
+    <message>
+        <source>--no-tls und --require-tls schließen einander aus</source>
+        <translation>--no-tls and --require-tls cannot be used together</translation>
+    </message>
+    <message>
+        <source>Unbekannter Befehl: %1</source>
+        <translation>Unknown command: %1</translation>
+    </message>
+    <message>
+        <source>Es fehlt: SICHERUNG oder --set SET-DATEI</source>
+        <translation>Missing: STORE or --set SETFILE</translation>
     </message>
 </context>
 <context>

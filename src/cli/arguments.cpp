@@ -45,39 +45,6 @@ void requireDirectory(const QString& directory)
                            kFailed);
 }
 
-std::optional<QString> takeOption(QStringList& arguments, const QString& name, QString& error)
-{
-    const qsizetype at = arguments.indexOf(name);
-    if (at < 0)
-        return {};
-    if (at + 1 >= arguments.size()) {
-        error = QCoreApplication::translate("Cli", "%1 braucht einen Wert").arg(name);
-        arguments.remove(at);
-        return {};
-    }
-    const QString value = arguments.at(at + 1);
-    arguments.remove(at, 2);
-    return value;
-}
-
-bool takeFlag(QStringList& arguments, const QString& name) { return arguments.removeAll(name) > 0; }
-
-int takeJobs(QStringList& arguments, int most, QString& error)
-{
-    const auto text = takeOption(arguments, QStringLiteral("--jobs"), error);
-    if (!text)
-        return 0;
-    bool valid = false;
-    const int jobs = text->toInt(&valid);
-    if (!valid || jobs < 1 || jobs > most) {
-        if (error.isEmpty())
-            error = QCoreApplication::translate("Cli", "--jobs braucht eine Zahl von 1 bis %1: %2")
-                        .arg(QString::number(most), *text);
-        return 0;
-    }
-    return jobs;
-}
-
 std::optional<QString> readKey(const std::optional<QString>& keyFile, QString& error)
 {
     if (keyFile) {

@@ -36,13 +36,6 @@ QString directoryOfArgument(const QString& argument);
 // Throws a CommandError with kFailed, naming the directory here too, when it does not exist:
 // what the command was to read is missing, as a missing stored file is.
 void requireDirectory(const QString& directory);
-// Takes "--name VALUE" out of the arguments; nothing when absent. A missing value is a usage
-// error, reported through `error`.
-std::optional<QString> takeOption(QStringList& arguments, const QString& name, QString& error);
-bool takeFlag(QStringList& arguments, const QString& name);
-// "--jobs N" with N from 1 to `most`; 0 when absent or (with the reason in `error`) invalid.
-int takeJobs(QStringList& arguments, int most, QString& error);
-
 // The key: --key-file FILE (UTF-8, one trailing newline dropped), else $QUORBIN_KEY, else none.
 std::optional<QString> readKey(const std::optional<QString>& keyFile, QString& error);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "cli/commandline.h"
 #include "config/settings.h"
 
 #include <QString>
@@ -11,18 +12,18 @@ struct Command {
     const char* name;
     const char* summary;
     const char* help;
-    int (*run)(QStringList arguments);  // the arguments after the command's name
+    int (*run)(const CommandLine& line);
 };
 
-int runDecode(QStringList arguments);
-int runFile(QStringList arguments);
-int runSet(QStringList arguments);
-int runVersions(QStringList arguments);
-int runDir(QStringList arguments);
-int runFtp(QStringList arguments);
-int runVerify(QStringList arguments);
-int runFind(QStringList arguments);
-int runMount(QStringList arguments);
+int runDecode(const CommandLine& line);
+int runFile(const CommandLine& line);
+int runSet(const CommandLine& line);
+int runVersions(const CommandLine& line);
+int runDir(const CommandLine& line);
+int runFtp(const CommandLine& line);
+int runVerify(const CommandLine& line);
+int runFind(const CommandLine& line);
+int runMount(const CommandLine& line);
 
 extern const char* const kDecodeHelp;
 extern const char* const kFileHelp;

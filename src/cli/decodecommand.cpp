@@ -14,15 +14,11 @@ const char* const kDecodeHelp =
     "gesicherte Datei, deren Versionsendung wegfällt; mit --dir ist er ein Verzeichnis der\n"
     "Datensicherung.\n");
 
-int runDecode(QStringList arguments)
+int runDecode(const CommandLine& line)
 {
-    const bool directory = takeFlag(arguments, QStringLiteral("--dir"));
-    if (arguments.size() != 1) {
-        printError(helpText(kDecodeHelp));
-        return kUsage;
-    }
+    const bool directory = line.has("dir");
     // A relative or host path is a store path of this machine: its Windows text is decoded.
-    const QString storePath = windowsPathOfArgument(arguments.first());
+    const QString storePath = windowsPathOfArgument(line.arguments.first());
     const QString decoded = directory ? DecodeStoreDir(storePath) : DecodeStoreFile(storePath);
     if (decoded.isEmpty()) {
         printError(QCoreApplication::translate(

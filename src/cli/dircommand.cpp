@@ -46,22 +46,18 @@ const char* const kDirHelp =
     "Rückgabewert: 0 keine ERROR-Zeile, 1 eine Datei nicht wiederhergestellt oder STARTVERZ nicht\n"
     "gefunden, 2 Aufruffehler.\n");
 
-int runDir(QStringList arguments)
+int runDir(const CommandLine& line)
 {
-    QString error;
-    const auto setFile = takeOption(arguments, QStringLiteral("--set"), error);
-    const auto keyFile = takeOption(arguments, QStringLiteral("--key-file"), error);
-    const TreeOptions tree = takeTreeOptions(arguments, error);
-    if (!error.isEmpty() || arguments.size() != 1) {
-        printError(error.isEmpty() ? helpText(kDirHelp) : error);
-        return kUsage;
-    }
-    const QString start = directoryOfArgument(arguments.first());
+    const auto setFile = line.value("set");
+    const auto keyFile = line.value("key-file");
+    const TreeOptions tree = treeOptions(line);
+    const QString start = directoryOfArgument(line.arguments.first());
     if (!start.contains(u'$')) {
         printError(QCoreApplication::translate("Cli", "Kein Backup-Pfad. Bitte neu wählen!"));
         return kUsage;
     }
     requireDirectory(start);
+    QString error;
     const auto key = keyFromOptions(keyFile, setFile, error);
     if (!key) {
         printError(error);

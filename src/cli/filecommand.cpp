@@ -28,26 +28,22 @@ const char* const kFileHelp =
     "Rückgabewert: 0 wiederhergestellt, 1 nicht wiederhergestellt (Grund auf stderr),\n"
     "2 Aufruffehler.\n");
 
-int runFile(QStringList arguments)
+int runFile(const CommandLine& line)
 {
-    QString error;
-    const auto date = takeOption(arguments, QStringLiteral("--date"), error);
-    const auto keyFile = takeOption(arguments, QStringLiteral("--key-file"), error);
-    const auto setFile = takeOption(arguments, QStringLiteral("--set"), error);
+    const auto date = line.value("date");
+    const auto keyFile = line.value("key-file");
+    const auto setFile = line.value("set");
     const auto stamp = date ? dateFromArgument(*date) : std::nullopt;
-    if (error.isEmpty() && date && !stamp)
-        error = QCoreApplication::translate("Cli", "Datum nicht lesbar: %1").arg(*date);
-    if (!error.isEmpty() || arguments.size() != 2) {
-        printError(error.isEmpty() ? helpText(kFileHelp) : error);
-        return kUsage;
-    }
+    if (date && !stamp)
+        throw UsageError(QCoreApplication::translate("Cli", "Datum nicht lesbar: %1").arg(*date));
+    QString error;
     const auto key = keyFromOptions(keyFile, setFile, error);
     if (!key) {
         printError(error);
         return kFailed;
     }
-    const QString stored = windowsPathOfArgument(arguments.at(0));
-    const QString target = windowsPathOfArgument(arguments.at(1));
+    const QString stored = windowsPathOfArgument(line.arguments.at(0));
+    const QString target = windowsPathOfArgument(line.arguments.at(1));
     // The target is a name the user typed: a "¯" in it is meant as it stands.
     // Without --date the file gets the version's own time, as in a directory restore.
     FileRestoreJob job(stored, target, *key,

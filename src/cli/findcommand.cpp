@@ -86,15 +86,14 @@ private:
 
 }  // namespace
 
-int runFind(QStringList arguments)
+int runFind(const CommandLine& line)
 {
+    const QStringList& arguments = line.arguments;
+    const auto setFile = line.value("set");
+    const bool everyVersion = line.has("versions");
+    if (arguments.size() == 1 && !setFile)
+        throw UsageError(QCoreApplication::translate("Cli", "Es fehlt: STARTVERZ oder --set SET-DATEI"));
     QString error;
-    const auto setFile = takeOption(arguments, QStringLiteral("--set"), error);
-    const bool everyVersion = takeFlag(arguments, QStringLiteral("--versions"));
-    if (!error.isEmpty() || arguments.isEmpty() || arguments.size() > 2 || (arguments.size() == 1 && !setFile)) {
-        printError(error.isEmpty() ? helpText(kFindHelp) : error);
-        return kUsage;
-    }
     const std::optional<QString> start = storeStartOf(arguments.value(1), setFile, error);
     if (!start) {
         printError(error);

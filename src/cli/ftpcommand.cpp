@@ -296,15 +296,11 @@ QString startOf(const RemoteStore& store, const QString& remoteDirectory, bool r
     return {};
 }
 
-int restoreTree(const FtpSettings& settings, const BackupSet& set, QStringList arguments)
+int restoreTree(const FtpSettings& settings, const BackupSet& set, const CommandLine& line)
 {
-    QString error;
-    const bool force = takeFlag(arguments, QStringLiteral("--force"));
-    const TreeOptions tree = takeTreeOptions(arguments, error);
-    if (!error.isEmpty() || arguments.size() != 1) {
-        printError(error.isEmpty() ? helpText(kFtpHelp) : error);
-        return kUsage;
-    }
+    const QStringList& arguments = line.arguments;
+    const bool force = line.has("force");
+    const TreeOptions tree = treeOptions(line);
     const std::shared_ptr<RemoteStore> store = openStore(settings, set, force);
     if (!store)
         return kFailed;
@@ -321,15 +317,11 @@ int restoreTree(const FtpSettings& settings, const BackupSet& set, QStringList a
     });
 }
 
-int verifyTree(const FtpSettings& settings, const BackupSet& set, QStringList arguments)
+int verifyTree(const FtpSettings& settings, const BackupSet& set, const CommandLine& line)
 {
-    QString error;
-    const bool allVersions = takeFlag(arguments, QStringLiteral("--all-versions"));
-    const int jobs = takeJobs(arguments, kMaxWorkers, error);
-    if (!error.isEmpty() || arguments.size() != 1) {
-        printError(error.isEmpty() ? helpText(kFtpHelp) : error);
-        return kUsage;
-    }
+    const QStringList& arguments = line.arguments;
+    const bool allVersions = line.has("all-versions");
+    const int jobs = jobsOption(line, kMaxWorkers);
     const std::shared_ptr<RemoteStore> store = openStore(settings, set, false);
     if (!store)
         return kFailed;
@@ -340,21 +332,18 @@ int verifyTree(const FtpSettings& settings, const BackupSet& set, QStringList ar
                                      jobs > 0 ? jobs : kRemoteWorkers, store});
 }
 
-int mountMirror(const FtpSettings& settings, const BackupSet& set, qint64 cacheMiB, QStringList arguments)
+int mountMirror(const FtpSettings& settings, const BackupSet& set, qint64 cacheMiB, const CommandLine& line)
 {
-    QString error;
-    const bool background = takeFlag(arguments, QStringLiteral("--background"));
-    const auto cacheText = takeOption(arguments, QStringLiteral("--cache"), error);
-    if (cacheText && error.isEmpty()) {
+    const QStringList& arguments = line.arguments;
+    const bool background = line.has("background");
+    if (const auto cacheText = line.value("cache")) {
         bool valid = false;
         cacheMiB = cacheText->toLongLong(&valid);
         if (!valid || cacheMiB < 1)
-            error = QCoreApplication::translate("Cli", "--cache braucht eine Zahl von MiB ab 1: %1").arg(*cacheText);
+            throw UsageError(
+                QCoreApplication::translate("Cli", "--cache braucht eine Zahl von MiB ab 1: %1").arg(*cacheText));
     }
-    if (!error.isEmpty() || arguments.size() != 1) {
-        printError(error.isEmpty() ? helpText(kFtpHelp) : error);
-        return kUsage;
-    }
+    QString error;
     const std::optional<QString> mountPoint = mountPointArgument(arguments.first());
     if (!mountPoint)
         return kUsage;
@@ -385,25 +374,24 @@ int mountMirror(const FtpSettings& settings, const BackupSet& set, qint64 cacheM
 
 }  // namespace
 
-int runFtp(QStringList arguments)
+int runFtp(const CommandLine& line)
 {
+    const auto setFile = line.value("set");
+    const bool noTls = line.has("no-tls");
+    const bool requireTls = line.has("require-tls");
+    const bool service = line.has("dirservice");
+    const bool noService = line.has("no-dirservice");
+    const auto trusted = line.value("trust-certificate");
+    if (trusted && NormalisedFingerprint(*trusted).isEmpty())
+        throw UsageError(QCoreApplication::translate("Cli", "Kein SHA-256-Fingerabdruck: %1").arg(*trusted));
+    if (!setFile)
+        throw UsageError(QCoreApplication::translate("Cli", "Es fehlt: --set SET-DATEI"));
+    if (service && noService)
+        throw UsageError(QCoreApplication::translate("Cli", "--dirservice und --no-dirservice schließen einander aus"));
+    if (noTls && requireTls)
+        throw UsageError(QCoreApplication::translate("Cli", "--no-tls und --require-tls schließen einander aus"));
+    const QString& action = line.subcommand;
     QString error;
-    const auto setFile = takeOption(arguments, QStringLiteral("--set"), error);
-    const bool noTls = takeFlag(arguments, QStringLiteral("--no-tls"));
-    const bool requireTls = takeFlag(arguments, QStringLiteral("--require-tls"));
-    const bool service = takeFlag(arguments, QStringLiteral("--dirservice"));
-    const bool noService = takeFlag(arguments, QStringLiteral("--no-dirservice"));
-    const auto trusted = takeOption(arguments, QStringLiteral("--trust-certificate"), error);
-    if (trusted && error.isEmpty() && NormalisedFingerprint(*trusted).isEmpty())
-        error = QCoreApplication::translate("Cli", "Kein SHA-256-Fingerabdruck: %1").arg(*trusted);
-    const QString action = arguments.value(0);
-    const bool usable = error.isEmpty() && setFile && !(service && noService) && !(noTls && requireTls) &&
-                        ((action == u"ls" && arguments.size() <= 2) || (action == u"get" && arguments.size() == 3) ||
-                         action == u"dir" || action == u"verify" || action == u"mount");
-    if (!usable) {
-        printError(error.isEmpty() ? helpText(kFtpHelp) : error);
-        return kUsage;
-    }
     const std::optional<BackupSet> set = readSetArgument(*setFile, error);
     if (!set) {
         printError(error);
@@ -424,11 +412,11 @@ int runFtp(QStringList arguments)
         settings.trustedCertificate = NormalisedFingerprint(*trusted);
 
     if (action == u"dir")
-        return restoreTree(settings, *set, arguments.mid(1));
+        return restoreTree(settings, *set, line);
     if (action == u"verify")
-        return verifyTree(settings, *set, arguments.mid(1));
+        return verifyTree(settings, *set, line);
     if (action == u"mount")
-        return mountMirror(settings, *set, MountCacheMiB(program), arguments.mid(1));
+        return mountMirror(settings, *set, MountCacheMiB(program), line);
 
     FtpSession session;
     if (!openSession(session, settings, error)) {
@@ -437,8 +425,8 @@ int runFtp(QStringList arguments)
     }
     try {
         if (action == u"ls")
-            return list(session, arguments.mid(1));
-        return get(session, arguments.at(1), windowsPathOfArgument(arguments.at(2)), set->SCHLUESSEL);
+            return list(session, line.arguments);
+        return get(session, line.arguments.at(0), windowsPathOfArgument(line.arguments.at(1)), set->SCHLUESSEL);
     } catch (const FtpError& e) {
         printError(QCoreApplication::translate("Cli", "FTP-Fehler: %1").arg(e.text()));
     } catch (const IoError& e) {

@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
         return kUsage;
     }
     const QString name = arguments.takeFirst();
-    if (name == u"--version") {
+    if (name == u"--version" || name == u"-V") {
         printLine(QStringLiteral("quorbin-restore " QUORBIN_VERSION));
         return kOk;
     }
@@ -72,13 +72,17 @@ int main(int argc, char* argv[])
     for (const Command& c : kCommands) {
         if (name != QString::fromUtf8(c.name))
             continue;
-        if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-            printLine(helpText(c.help));
-            return kOk;
-        }
         int status = kUsage;
         try {
-            status = c.run(arguments);
+            const CommandLine line = parseCommandLine(*findCommandSpec(commandSpecs(), name), arguments);
+            if (line.helpAsked) {
+                printLine(helpText(c.help));
+                return kOk;
+            }
+            status = c.run(line);
+        } catch (const UsageError& error) {
+            printError(error.text + u'\n' + helpHint(name));
+            status = error.status;
         } catch (const CommandError& error) {
             printError(error.text);
             status = error.status;
@@ -88,6 +92,8 @@ int main(int argc, char* argv[])
             dieBySignal(signal);
         return status;
     }
-    printError(QCoreApplication::translate("Cli", "Unbekannter Befehl: %1\n\n%2").arg(name, programHelp()));
+    const QString unknown = name.startsWith(u'-') ? QCoreApplication::translate("Cli", "Unbekannte Option: %1")
+                                                 : QCoreApplication::translate("Cli", "Unbekannter Befehl: %1");
+    printError(unknown.arg(name) + u'\n' + helpHint());
     return kUsage;
 }

@@ -44,16 +44,15 @@ const char* const kMountHelp = QT_TRANSLATE_NOOP(
     "\n"
     "Rückgabewert: 0 ausgehängt, 1 Einhängen nicht möglich, 2 Aufruffehler.\n");
 
-int runMount(QStringList arguments)
+int runMount(const CommandLine& line)
 {
+    const QStringList& arguments = line.arguments;
+    const auto setFile = line.value("set");
+    const auto keyFile = line.value("key-file");
+    const bool background = line.has("background");
+    if (arguments.size() == 1 && !setFile)
+        throw UsageError(QCoreApplication::translate("Cli", "Es fehlt: SICHERUNG oder --set SET-DATEI"));
     QString error;
-    const auto setFile = takeOption(arguments, QStringLiteral("--set"), error);
-    const auto keyFile = takeOption(arguments, QStringLiteral("--key-file"), error);
-    const bool background = takeFlag(arguments, QStringLiteral("--background"));
-    if (!error.isEmpty() || arguments.isEmpty() || arguments.size() > 2 || (arguments.size() == 1 && !setFile)) {
-        printError(error.isEmpty() ? helpText(kMountHelp) : error);
-        return kUsage;
-    }
     const std::optional<QString> mountPoint = mountPointArgument(arguments.last());
     if (!mountPoint)
         return kUsage;

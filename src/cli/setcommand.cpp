@@ -71,13 +71,10 @@ QString windowsDirectoryOrigin()
 
 }  // namespace
 
-int runSet(QStringList arguments)
+int runSet(const CommandLine& line)
 {
-    const bool showSecrets = takeFlag(arguments, QStringLiteral("--show-secrets"));
-    if (arguments.size() != 1) {
-        printError(helpText(kSetHelp));
-        return kUsage;
-    }
+    const bool showSecrets = line.has("show-secrets");
+    const QStringList& arguments = line.arguments;
     QString error;
     const std::optional<BackupSet> set = readSetArgument(arguments.first(), error);
     printRecord(sourceLine(QCoreApplication::translate("Cli", "Set-Datei"), windowsPathOfArgument(arguments.first()),

@@ -24,26 +24,26 @@ std::optional<VersionRule> ruleNamed(const QString& name)
 
 }  // namespace
 
-TreeOptions takeTreeOptions(QStringList& arguments, QString& error)
+TreeOptions treeOptions(const CommandLine& line)
 {
     TreeOptions tree;
-    tree.to = takeOption(arguments, QStringLiteral("--to"), error);
-    const auto ruleText = takeOption(arguments, QStringLiteral("--rule"), error);
-    const auto beforeText = takeOption(arguments, QStringLiteral("--before"), error);
-    tree.ask = takeFlag(arguments, QStringLiteral("--ask"));
-    tree.dryRun = takeFlag(arguments, QStringLiteral("--dry-run"));
-    tree.jobs = takeJobs(arguments, kMaxWorkers, error);
-    const auto rule = ruleNamed(ruleText.value_or(QStringLiteral("newest")));
-    if (error.isEmpty() && !rule)
-        error = QCoreApplication::translate("Cli", "Unbekannte Regel: %1").arg(ruleText.value_or(QString()));
+    tree.to = line.value("to");
+    tree.ask = line.has("ask");
+    tree.dryRun = line.has("dry-run");
+    tree.jobs = jobsOption(line, kMaxWorkers);
+    const QString ruleText = line.value("rule").value_or(QStringLiteral("newest"));
+    const auto rule = ruleNamed(ruleText);
+    if (!rule)
+        throw UsageError(QCoreApplication::translate("Cli", "Unbekannte Regel: %1").arg(ruleText));
+    const auto beforeText = line.value("before");
     const auto limit = beforeText ? dateFromArgument(*beforeText) : std::nullopt;
-    if (error.isEmpty() && beforeText && !limit)
-        error = QCoreApplication::translate("Cli", "Datum nicht lesbar: %1").arg(*beforeText);
-    if (error.isEmpty() && beforeText && rule != kVersionBeforeDate)
-        error = QCoreApplication::translate("Cli", "--before gilt nur mit --rule before");
-    if (error.isEmpty() && rule == kVersionBeforeDate && !limit)
-        error = QCoreApplication::translate("Cli", "--rule before braucht --before DATUM");
-    tree.rule = rule.value_or(kNewestVersion);
+    if (beforeText && !limit)
+        throw UsageError(QCoreApplication::translate("Cli", "Datum nicht lesbar: %1").arg(*beforeText));
+    if (beforeText && rule != kVersionBeforeDate)
+        throw UsageError(QCoreApplication::translate("Cli", "--before gilt nur mit --rule before"));
+    if (rule == kVersionBeforeDate && !limit)
+        throw UsageError(QCoreApplication::translate("Cli", "--rule before braucht --before DATUM"));
+    tree.rule = *rule;
     tree.versionLimit = limit ? platform::toDayCount(*limit) : 0;
     return tree;
 }

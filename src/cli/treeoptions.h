@@ -1,6 +1,7 @@
 #pragma once
 // The options that `dir` and `ftp … dir` share: target, version rule, date, asking, dry run
 // and the number of workers.
+#include "cli/commandline.h"
 #include "engine/dirrestore.h"
 
 #include <QString>
@@ -18,9 +19,9 @@ struct TreeOptions {
     int jobs = 0;  // 0: not given
 };
 
-// Takes --to, --rule, --before, --ask, --dry-run and --jobs out of the arguments; a usage
-// error goes to `error`.
-TreeOptions takeTreeOptions(QStringList& arguments, QString& error);
+// --to, --rule, --before, --ask, --dry-run and --jobs; throws a UsageError for a value that
+// cannot be used.
+TreeOptions treeOptions(const CommandLine& line);
 
 // The job's options for a walk from `start` with these options; the new start directory
 // ends in "\".

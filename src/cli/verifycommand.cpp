@@ -116,21 +116,17 @@ int verifyStore(const VerifyRequest& request)
     return bad > 0 || unreadFolders > 0 ? kFailed : kOk;
 }
 
-int runVerify(QStringList arguments)
+int runVerify(const CommandLine& line)
 {
-    QString error;
-    const auto setFile = takeOption(arguments, QStringLiteral("--set"), error);
-    const auto keyFile = takeOption(arguments, QStringLiteral("--key-file"), error);
-    const bool allVersions = takeFlag(arguments, QStringLiteral("--all-versions"));
-    const int jobs = takeJobs(arguments, kMaxWorkers, error);
-    if (error.isEmpty() && setFile && keyFile)
-        error = QCoreApplication::translate("Cli", "--set und --key-file schließen einander aus");
-    if (!error.isEmpty() || arguments.size() != 1) {
-        printError(error.isEmpty() ? helpText(kVerifyHelp) : error);
-        return kUsage;
-    }
-    const QString start = directoryOfArgument(arguments.first());
+    const auto setFile = line.value("set");
+    const auto keyFile = line.value("key-file");
+    const bool allVersions = line.has("all-versions");
+    const int jobs = jobsOption(line, kMaxWorkers);
+    if (setFile && keyFile)
+        throw UsageError(QCoreApplication::translate("Cli", "--set und --key-file schließen einander aus"));
+    const QString start = directoryOfArgument(line.arguments.first());
     requireDirectory(start);
+    QString error;
     const auto key = keyFromOptions(keyFile, setFile, error);
     if (!key) {
         printError(error);

@@ -103,14 +103,11 @@ int versionsOfStored(const QString& stored)
 
 }  // namespace
 
-int runVersions(QStringList arguments)
+int runVersions(const CommandLine& line)
 {
+    const QStringList& arguments = line.arguments;
+    const auto setFile = line.value("set");
     QString error;
-    const auto setFile = takeOption(arguments, QStringLiteral("--set"), error);
-    if (!error.isEmpty() || arguments.isEmpty() || arguments.size() > 2) {
-        printError(error.isEmpty() ? helpText(kVersionsHelp) : error);
-        return kUsage;
-    }
     const QString named = windowsPathOfArgument(arguments.first());
     if (HasVersionSuffix(named))
         return versionsOfStored(named);

@@ -126,10 +126,10 @@ TEST_F(FindCommandTest, UsageErrors)
         QStringList arguments;
         const char* message;
     } cases[] = {
-        {{"find"}, "quorbin-restore find MUSTER"},
-        {{"find", "*.txt"}, "quorbin-restore find MUSTER"},
-        {{"find", "*.txt", kStore, "zuviel"}, "quorbin-restore find MUSTER"},
-        {{"find", "*.txt", "--set"}, "--set braucht einen Wert"},
+        {{"find"}, "Es fehlt: MUSTER"},
+        {{"find", "*.txt"}, "Es fehlt: STARTVERZ oder --set SET-DATEI"},
+        {{"find", "*.txt", kStore, "zuviel"}, "Ein Argument zu viel: zuviel"},
+        {{"find", "*.txt", "--set"}, "Nach '--set' fehlt der Wert."},
         {{"versions", "C:\\Docs\\a.txt"}, "Kein Ordner der Datensicherung"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,150 @@
+#include "cli/commandline.h"
+
+#include "cli/arguments.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <vector>
+
+namespace quorbin::cli {
+namespace {
+
+QCommandLineOption optionOf(const OptionSpec& spec)
+{
+    QStringList names{QString::fromLatin1(spec.name)};
+    if (spec.shortName != 0)
+        names.prepend(QString(QLatin1Char(spec.shortName)));
+    return spec.value == ValueKind::None ? QCommandLineOption(names)
+                                         : QCommandLineOption(names, QString(), QStringLiteral("value"));
+}
+
+// Each option that a command or any of its subcommands takes, once.
+std::vector<OptionSpec> optionsOf(const CommandSpec& command)
+{
+    std::vector<OptionSpec> options(command.options.begin(), command.options.end());
+    for (const CommandSpec& sub : command.subcommands) {
+        for (const OptionSpec& option : sub.options) {
+            if (std::none_of(options.begin(), options.end(),
+                             [&](const OptionSpec& o) { return qstrcmp(o.name, option.name) == 0; }))
+                options.push_back(option);
+        }
+    }
+    return options;
+}
+
+bool takes(const CommandSpec& command, const OptionSpec& option)
+{
+    return std::any_of(command.options.begin(), command.options.end(),
+                       [&](const OptionSpec& o) { return qstrcmp(o.name, option.name) == 0; });
+}
+
+[[noreturn]] void refuse(const QString& why) { throw UsageError(why); }
+
+// Qt names an unknown option without its dashes.
+QString asTyped(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
+
+void checkArgumentCount(const CommandSpec& spec, const QStringList& arguments)
+{
+    const auto most = qsizetype(spec.arguments.size());
+    const auto required = qsizetype(std::count_if(spec.arguments.begin(), spec.arguments.end(),
+                                                  [](const ArgumentSpec& a) { return !a.optional; }));
+    if (arguments.size() > most)
+        refuse(QCoreApplication::translate("Cli", "Ein Argument zu viel: %1").arg(arguments.at(most)));
+    if (arguments.size() >= required)
+        return;
+    // The first required argument not given; an optional one in front is counted only when
+    // there are more arguments than required ones.
+    qsizetype given = arguments.size();
+    for (const ArgumentSpec& argument : spec.arguments) {
+        if (argument.optional)
+            continue;
+        if (given-- == 0)
+            refuse(QCoreApplication::translate("Cli", "Es fehlt: %1").arg(QCoreApplication::translate("Cli", argument.name)));
+    }
+}
+
+}  // namespace
+
+std::optional<QString> CommandLine::value(const char* option) const
+{
+    const auto at = values_.constFind(QLatin1StringView(option));
+    if (at == values_.cend())
+        return {};
+    return *at;
+}
+
+CommandLine parseCommandLine(const CommandSpec& command, const QStringList& arguments)
+{
+    const QString name = QString::fromLatin1(command.name);
+    const std::vector<OptionSpec> specs = optionsOf(command);
+    std::vector<QCommandLineOption> options;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    for (const OptionSpec& spec : specs) {
+        options.push_back(optionOf(spec));
+        parser.addOption(options.back());
+    }
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(help);
+
+    if (!parser.parse(QStringList{QStringLiteral("quorbin-restore")} + arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        refuse(unknown.isEmpty()
+                   ? parser.errorText()
+                   : QCoreApplication::translate("Cli", "Unbekannte Option: %1").arg(asTyped(unknown.first())));
+    }
+    CommandLine line;
+    line.helpAsked = parser.isSet(help);
+    if (line.helpAsked)
+        return line;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        if (parser.isSet(options[i]))
+            line.values_.insert(QString::fromLatin1(specs[i].name),
+                                specs[i].value == ValueKind::None ? QString() : parser.value(options[i]));
+    }
+    line.arguments = parser.positionalArguments();
+    const CommandSpec* argumentsSpec = &command;
+    if (!command.subcommands.empty()) {
+        QStringList names;
+        for (const CommandSpec& sub : command.subcommands)
+            names += QString::fromLatin1(sub.name);
+        if (line.arguments.isEmpty())
+            refuse(QCoreApplication::translate("Cli", "Es fehlt einer von: %1").arg(names.join(QStringLiteral(", "))));
+        line.subcommand = line.arguments.takeFirst();
+        argumentsSpec = findCommandSpec(command.subcommands, line.subcommand);
+        if (!argumentsSpec)
+            refuse(QCoreApplication::translate("Cli", "Unbekannter Unterbefehl: %1 (einer von: %2)")
+                       .arg(line.subcommand, names.join(QStringLiteral(", "))));
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            if (parser.isSet(options[i]) && !takes(command, specs[i]) && !takes(*argumentsSpec, specs[i]))
+                refuse(QCoreApplication::translate("Cli", "--%1 gilt nicht für %2 %3")
+                           .arg(QString::fromLatin1(specs[i].name), name, line.subcommand));
+        }
+    }
+    checkArgumentCount(*argumentsSpec, line.arguments);
+    return line;
+}
+
+QString helpHint(const QString& command)
+{
+    const QString call =
+        command.isEmpty() ? QStringLiteral("quorbin-restore --help") : QStringLiteral("quorbin-restore %1 --help").arg(command);
+    return QCoreApplication::translate("Cli", "Mehr dazu: '%1'.").arg(call);
+}
+
+int jobsOption(const CommandLine& line, int most)
+{
+    const std::optional<QString> text = line.value("jobs");
+    if (!text)
+        return 0;
+    bool valid = false;
+    const int jobs = text->toInt(&valid);
+    if (!valid || jobs < 1 || jobs > most)
+        throw UsageError(QCoreApplication::translate("Cli", "--jobs braucht eine Zahl von 1 bis %1: %2")
+                             .arg(QString::number(most), *text));
+    return jobs;
+}
+
+}  // namespace quorbin::cli

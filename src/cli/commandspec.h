@@ -1,0 +1,47 @@
+#pragma once
+// The commands of quorbin-restore with their options and arguments: one list that the parser
+// and the shell completions are made from, so that neither can miss an option.
+#include <QStringView>
+#include <span>
+
+namespace quorbin::cli {
+
+// What a value or an argument is, for the completion of a shell.
+enum class ValueKind {
+    None,       // an option without a value
+    File,
+    Directory,
+    SetFile,    // a backup set (*.set)
+    Rule,       // original, before or newest
+    Count,      // a number of workers
+    Text,       // anything else: a date, a pattern, a path on the server
+};
+
+struct OptionSpec {
+    const char* name;  // without the dashes: "jobs" for --jobs
+    char shortName;    // 'j' for -j; 0 for none
+    ValueKind value;
+};
+
+struct ArgumentSpec {
+    const char* name;  // as the help shows it, marked for translation
+    ValueKind kind;
+    bool optional;
+};
+
+struct CommandSpec {
+    const char* name;
+    std::span<const OptionSpec> options;
+    std::span<const ArgumentSpec> arguments;
+    // ftp's ls, get, dir, …: the first argument names one; its options and arguments follow,
+    // and the command's own options hold for each of them.
+    std::span<const CommandSpec> subcommands;
+};
+
+std::span<const CommandSpec> commandSpecs();
+const CommandSpec* findCommandSpec(std::span<const CommandSpec> specs, QStringView name);
+
+// The rule names that --rule takes.
+std::span<const char* const> ruleNames();
+
+}  // namespace quorbin::cli

@@ -9,13 +9,14 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev zlib1g-dev libarchive-dev libcurl4-openssl-dev libssl-dev libisal-dev libfuse3-dev fuse3 qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
 )
-# The tests: their FTP server, its certificate, the reference tools they compare with, clang
+# The tests: their FTP server, its certificate, the reference tools they compare with, the
+# shells whose completion they drive, clang
 # with its libFuzzer runtime for the fuzz harnesses, clang-tidy (scripts/tidy.sh), and a virtual
 # X server with a font for the window at 120 dpi.
 test_packages=(
   libgtest-dev libgmock-dev
   python3 python3-pyftpdlib python3-openssl openssl
-  pigz curl bash-completion locales
+  pigz curl bash-completion zsh fish locales
   clang libclang-rt-14-dev clang-tidy-14
   xvfb xauth fonts-dejavu-core
 )

@@ -26,4 +26,7 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
 dpkg --root="$root" --force-depends --force-not-root -i "$package" >/dev/null
 test -x "$root/usr/bin/quorbin" && test -x "$root/usr/bin/quorbin-restore"
+test -f "$root/usr/share/bash-completion/completions/quorbin-restore" &&
+  test -f "$root/usr/share/zsh/vendor-completions/_quorbin-restore" &&
+  test -f "$root/usr/share/fish/vendor_completions.d/quorbin-restore.fish"
 echo "$package"

@@ -20,20 +20,6 @@ QCommandLineOption optionOf(const OptionSpec& spec)
                                          : QCommandLineOption(names, QString(), QStringLiteral("value"));
 }
 
-// Each option that a command or any of its subcommands takes, once.
-std::vector<OptionSpec> optionsOf(const CommandSpec& command)
-{
-    std::vector<OptionSpec> options(command.options.begin(), command.options.end());
-    for (const CommandSpec& sub : command.subcommands) {
-        for (const OptionSpec& option : sub.options) {
-            if (std::none_of(options.begin(), options.end(),
-                             [&](const OptionSpec& o) { return qstrcmp(o.name, option.name) == 0; }))
-                options.push_back(option);
-        }
-    }
-    return options;
-}
-
 bool takes(const CommandSpec& command, const OptionSpec& option)
 {
     return std::any_of(command.options.begin(), command.options.end(),
@@ -78,7 +64,7 @@ std::optional<QString> CommandLine::value(const char* option) const
 CommandLine parseCommandLine(const CommandSpec& command, const QStringList& arguments)
 {
     const QString name = QString::fromLatin1(command.name);
-    const std::vector<OptionSpec> specs = optionsOf(command);
+    const std::vector<OptionSpec> specs = distinctOptions(std::span(&command, 1));
     std::vector<QCommandLineOption> options;
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);

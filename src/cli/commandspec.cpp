@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 
 namespace quorbin::cli {
@@ -95,6 +96,24 @@ const CommandSpec* findCommandSpec(std::span<const CommandSpec> specs, QStringVi
             return &spec;
     }
     return nullptr;
+}
+
+std::vector<OptionSpec> distinctOptions(std::span<const CommandSpec> commands)
+{
+    std::vector<OptionSpec> options;
+    const auto add = [&options](std::span<const OptionSpec> more) {
+        for (const OptionSpec& option : more) {
+            if (std::none_of(options.begin(), options.end(),
+                             [&](const OptionSpec& o) { return qstrcmp(o.name, option.name) == 0; }))
+                options.push_back(option);
+        }
+    };
+    for (const CommandSpec& command : commands) {
+        add(command.options);
+        for (const CommandSpec& sub : command.subcommands)
+            add(sub.options);
+    }
+    return options;
 }
 
 std::span<const char* const> ruleNames() { return kRuleNames; }

@@ -3,6 +3,7 @@
 // and the shell completions are made from, so that neither can miss an option.
 #include <QStringView>
 #include <span>
+#include <vector>
 
 namespace quorbin::cli {
 
@@ -40,6 +41,9 @@ struct CommandSpec {
 
 std::span<const CommandSpec> commandSpecs();
 const CommandSpec* findCommandSpec(std::span<const CommandSpec> specs, QStringView name);
+
+// Each option that the commands or their subcommands take, once.
+std::vector<OptionSpec> distinctOptions(std::span<const CommandSpec> commands);
 
 // The rule names that --rule takes.
 std::span<const char* const> ruleNames();

@@ -1,0 +1,331 @@
+#include "cli/completions/completionscripts.h"
+
+#include "cli/commandspec.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+namespace quorbin::cli {
+namespace {
+
+const char* const kJobCounts = "1 2 4 8 16 32";
+
+QString ruleWords()
+{
+    QStringList words;
+    for (const char* rule : ruleNames())
+        words += QString::fromLatin1(rule);
+    return words.join(u' ');
+}
+
+QString longName(const OptionSpec& option) { return QStringLiteral("--") + QString::fromLatin1(option.name); }
+
+// "--jobs -j": every way to write the option.
+QStringList spellings(const OptionSpec& option)
+{
+    QStringList names{longName(option)};
+    if (option.shortName != 0)
+        names += QStringLiteral("-") + QChar(QLatin1Char(option.shortName));
+    return names;
+}
+
+QString optionWords(std::span<const OptionSpec> options)
+{
+    QStringList words;
+    for (const OptionSpec& option : options)
+        words += spellings(option);
+    return words.join(u' ');
+}
+
+QString names(std::span<const CommandSpec> commands)
+{
+    QStringList words;
+    for (const CommandSpec& command : commands)
+        words += QString::fromLatin1(command.name);
+    return words.join(u' ');
+}
+
+// The options whose value is of this kind, as the shell's case patterns: "--to | --x".
+QString valueOptions(ValueKind kind, QLatin1String separator)
+{
+    QStringList words;
+    for (const OptionSpec& option : distinctOptions(commandSpecs())) {
+        if (option.value == kind)
+            words += spellings(option);
+    }
+    return words.join(separator);
+}
+
+// What a command's arguments complete to: files where any is a file, else backup sets, else
+// folders; nothing for words and paths on the server.
+ValueKind argumentKind(const CommandSpec& command)
+{
+    for (const ValueKind kind : {ValueKind::File, ValueKind::SetFile, ValueKind::Directory}) {
+        if (std::any_of(command.arguments.begin(), command.arguments.end(),
+                        [kind](const ArgumentSpec& a) { return a.kind == kind; }))
+            return kind;
+    }
+    return ValueKind::Text;
+}
+
+// What each shell does for a value or an argument of a kind; %1 stands for the words offered.
+struct Action {
+    ValueKind kind;
+    const char* bash;
+    const char* zsh;
+    const char* fish;
+};
+const Action kActions[] = {
+    {ValueKind::Rule, "COMPREPLY=($(compgen -W \"%1\" -- \"$cur\"))", "compadd -- %1", "-x -a '%1'"},
+    {ValueKind::SetFile, "_filedir set", "_files -g '*.set'", "-x -a '(__fish_complete_suffix .set)'"},
+    {ValueKind::File, "_filedir", "_files", "-r -F"},
+    {ValueKind::Directory, "_filedir -d", "_files -/", "-x -a '(__fish_complete_directories)'"},
+    {ValueKind::Count, "COMPREPLY=($(compgen -W \"%1\" -- \"$cur\"))", "compadd -- %1", "-x -a '%1'"},
+    {ValueKind::Text, ":", ":", "-x"},
+};
+
+QString action(ValueKind kind, const char* Action::*shell)
+{
+    for (const Action& a : kActions) {
+        if (a.kind != kind)
+            continue;
+        const QString text = QString::fromLatin1(a.*shell);
+        if (!text.contains(QStringLiteral("%1")))
+            return text;
+        return text.arg(kind == ValueKind::Rule ? ruleWords() : QString::fromLatin1(kJobCounts));
+    }
+    return {};  // an option without a value
+}
+
+QString fishAction(ValueKind kind) { return action(kind, &Action::fish); }
+
+// How bash's and zsh's scripts write their case branches.
+struct CaseSyntax {
+    const char* Action::*action;
+    const char* valueBranch;       // %1: the options, %2: the action
+    const char* separator;         // between the options of a branch
+    const char* commandBranch;     // %1: the command, %2: its options, %3: its arguments' action
+    const char* subcommandList;    // %1: the subcommands
+    const char* subcommandBranch;  // as commandBranch
+};
+
+struct CaseParts {
+    QString values;       // by the option before the cursor
+    QString commands;     // by the command
+    QString subcommands;  // by ftp's subcommand
+};
+
+CaseParts caseParts(const CaseSyntax& syntax)
+{
+    CaseParts parts;
+    for (const Action& a : kActions) {
+        if (const QString options = valueOptions(a.kind, QLatin1String(syntax.separator)); !options.isEmpty())
+            parts.values += QLatin1String(syntax.valueBranch).arg(options, action(a.kind, syntax.action));
+    }
+    for (const CommandSpec& command : commandSpecs()) {
+        parts.commands += QLatin1String(syntax.commandBranch)
+                              .arg(QLatin1String(command.name), optionWords(command.options),
+                                   action(argumentKind(command), syntax.action));
+        if (!command.subcommands.empty())
+            parts.commands += QLatin1String(syntax.subcommandList).arg(names(command.subcommands));
+        parts.commands += QStringLiteral(" ;;\n");
+        for (const CommandSpec& sub : command.subcommands)
+            parts.subcommands += QLatin1String(syntax.subcommandBranch)
+                                     .arg(QLatin1String(sub.name), optionWords(sub.options),
+                                          action(argumentKind(sub), syntax.action));
+    }
+    return parts;
+}
+
+}  // namespace
+
+QString bashCompletion()
+{
+    const auto [values, commands, subcommands] = caseParts({&Action::bash,
+                                                            "        %1)\n            %2\n            return ;;\n",
+                                                            " | ",
+                                                            "        %1) options=\"%2\" arguments=\"%3\"",
+                                                            " subcommands=\"%1\"",
+                                                            "        %1) options+=\" %2\" arguments=\"%3\" ;;\n"});
+    return QStringLiteral(
+               "# bash completion for quorbin-restore, written by the build from the program's list of\n"
+               "# commands and options\n"
+               "_quorbin_restore()\n"
+               "{\n"
+               "    local cur prev words cword split\n"
+               "    _init_completion -s || return\n"
+               "\n"
+               "    if [[ $cword -eq 1 ]]; then\n"
+               "        COMPREPLY=($(compgen -W \"%1 -h --help -V --version\" -- \"$cur\"))\n"
+               "        return\n"
+               "    fi\n"
+               "\n"
+               "    case $prev in\n"
+               "%2"
+               "    esac\n"
+               "    $split && return\n"
+               "\n"
+               "    local options arguments subcommands= subcommand= word\n"
+               "    case ${words[1]} in\n"
+               "%3"
+               "        *) return ;;\n"
+               "    esac\n"
+               "    if [[ -n $subcommands ]]; then\n"
+               "        for word in \"${words[@]:2:cword-2}\"; do\n"
+               "            [[ \" $subcommands \" == *\" $word \"* ]] && subcommand=$word && break\n"
+               "        done\n"
+               "        if [[ -z $subcommand && $cur != -* ]]; then\n"
+               "            COMPREPLY=($(compgen -W \"$subcommands\" -- \"$cur\"))\n"
+               "            return\n"
+               "        fi\n"
+               "        case $subcommand in\n"
+               "%4"
+               "        esac\n"
+               "    fi\n"
+               "    if [[ $cur == -* ]]; then\n"
+               "        COMPREPLY=($(compgen -W \"$options -h --help\" -- \"$cur\"))\n"
+               "        return\n"
+               "    fi\n"
+               "    eval \"$arguments\"\n"
+               "}\n"
+               "complete -F _quorbin_restore quorbin-restore\n")
+        .arg(names(commandSpecs()), values, commands, subcommands);
+}
+
+QString zshCompletion()
+{
+    const auto [values, commands, subcommands] = caseParts({&Action::zsh,
+                                                            "    %1) %2 ;;\n",
+                                                            "|",
+                                                            "    %1) options=(%2) arguments=\"%3\"",
+                                                            " subcommands=(%1)",
+                                                            "      %1) options+=(%2) arguments=\"%3\" ;;\n"});
+    return QStringLiteral(
+               "#compdef quorbin-restore\n"
+               "# zsh completion for quorbin-restore, written by the build from the program's list of\n"
+               "# commands and options\n"
+               "\n"
+               "# Completes the value of the option $1; false when it takes none.\n"
+               "_quorbin-restore-value() {\n"
+               "  case $1 in\n"
+               "%2"
+               "    *) return 1 ;;\n"
+               "  esac\n"
+               "  return 0\n"
+               "}\n"
+               "\n"
+               "_quorbin-restore() {\n"
+               "  if (( CURRENT == 2 )); then\n"
+               "    compadd -- %1 -h --help -V --version\n"
+               "    return\n"
+               "  fi\n"
+               "  if [[ $PREFIX == --*=* ]]; then\n"
+               "    local option=${PREFIX%%=*}\n"
+               "    compset -P '*='\n"
+               "    _quorbin-restore-value $option\n"
+               "    return\n"
+               "  fi\n"
+               "  _quorbin-restore-value ${words[CURRENT-1]} && return\n"
+               "\n"
+               "  local -a options subcommands\n"
+               "  local arguments subcommand word\n"
+               "  case ${words[2]} in\n"
+               "%3"
+               "    *) return 1 ;;\n"
+               "  esac\n"
+               "  if (( ${#subcommands} )); then\n"
+               "    for word in ${words[3,CURRENT-1]}; do\n"
+               "      (( ${subcommands[(Ie)$word]} )) && subcommand=$word && break\n"
+               "    done\n"
+               "    if [[ -z $subcommand && $PREFIX != -* ]]; then\n"
+               "      compadd -- $subcommands\n"
+               "      return\n"
+               "    fi\n"
+               "    case $subcommand in\n"
+               "%4"
+               "    esac\n"
+               "  fi\n"
+               "  if [[ $PREFIX == -* ]]; then\n"
+               "    compadd -- $options -h --help\n"
+               "    return\n"
+               "  fi\n"
+               "  eval $arguments\n"
+               "}\n"
+               "\n"
+               "if [[ $zsh_eval_context[-1] == loadautofunc ]]; then\n"
+               "  _quorbin-restore \"$@\"\n"
+               "else\n"
+               "  compdef _quorbin-restore quorbin-restore\n"
+               "fi\n")
+        .arg(names(commandSpecs()), values, commands, subcommands);
+}
+
+QString fishCompletion()
+{
+    const QString complete = QStringLiteral("complete -c quorbin-restore");
+    QString lines;
+    const auto optionLines = [&](std::span<const OptionSpec> options, const QString& condition) {
+        for (const OptionSpec& option : options) {
+            lines += QStringLiteral("%1 -n '%2' -l %3").arg(complete, condition, QLatin1String(option.name));
+            if (option.shortName != 0)
+                lines += QStringLiteral(" -s ") + QChar(QLatin1Char(option.shortName));
+            if (const QString action = fishAction(option.value); !action.isEmpty())
+                lines += u' ' + action;
+            lines += u'\n';
+        }
+        lines += QStringLiteral("%1 -n '%2' -s h -l help\n").arg(complete, condition);
+    };
+    const auto argumentLine = [&](const CommandSpec& command, const QString& condition) {
+        const ValueKind kind = argumentKind(command);
+        if (kind != ValueKind::Text)
+            lines += QStringLiteral("%1 -n '%2' %3\n").arg(complete, condition, fishAction(kind));
+    };
+    for (const CommandSpec& command : commandSpecs()) {
+        const QString name = QString::fromLatin1(command.name);
+        const QString using_ = QStringLiteral("__quorbin_restore_using ") + name;
+        optionLines(command.options, using_);
+        if (command.subcommands.empty()) {
+            argumentLine(command, using_);
+            continue;
+        }
+        lines += QStringLiteral("%1 -n '__quorbin_restore_needs_subcommand %2 %3' -a '%3'\n")
+                     .arg(complete, name, names(command.subcommands));
+        for (const CommandSpec& sub : command.subcommands) {
+            const QString subUsing = using_ + u' ' + QString::fromLatin1(sub.name);
+            optionLines(sub.options, subUsing);
+            argumentLine(sub, subUsing);
+        }
+    }
+    return QStringLiteral(
+               "# fish completion for quorbin-restore, written by the build from the program's list of\n"
+               "# commands and options\n"
+               "\n"
+               "# True when the command is $argv[1] and, for ftp, the subcommand $argv[2].\n"
+               "function __quorbin_restore_using\n"
+               "    set -l words (commandline -opc)\n"
+               "    test (count $words) -ge 2; and test \"$words[2]\" = $argv[1]; or return 1\n"
+               "    test (count $argv) -lt 2; and return 0\n"
+               "    contains -- $argv[2] $words[3..-1]\n"
+               "end\n"
+               "\n"
+               "# True when the command is $argv[1] and none of its subcommands $argv[2..] is given yet.\n"
+               "function __quorbin_restore_needs_subcommand\n"
+               "    set -l words (commandline -opc)\n"
+               "    test (count $words) -ge 2; and test \"$words[2]\" = $argv[1]; or return 1\n"
+               "    for word in $words[3..-1]\n"
+               "        contains -- $word $argv[2..-1]; and return 1\n"
+               "    end\n"
+               "    return 0\n"
+               "end\n"
+               "\n"
+               "%1 -f\n"
+               "%1 -n 'test (count (commandline -opc)) -eq 1' -a '%2'\n"
+               "%1 -n 'test (count (commandline -opc)) -eq 1' -s h -l help\n"
+               "%1 -n 'test (count (commandline -opc)) -eq 1' -s V -l version\n"
+               "%3")
+        .arg(complete, names(commandSpecs()), lines);
+}
+
+}  // namespace quorbin::cli

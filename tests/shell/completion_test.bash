@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Drives the bash completion of quorbin-restore as bash does (COMP_WORDS, COMP_CWORD) through
+# the cases of completion_cases.txt, then completes a backup set's name in a real folder.
+# $1: the completion script, $2: the cases.
+set -uo pipefail
+source /usr/share/bash-completion/bash_completion
+source "$1"
+
+failures=0
+complete_line() {
+    COMP_LINE="$1"
+    read -r -a COMP_WORDS <<<"$1"
+    [[ $1 == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _quorbin_restore
+    printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd' '
+}
+
+while IFS='|' read -r line expected; do
+    [[ -z $line || $line == \#* ]] && continue
+    got=$(complete_line "$line")
+    if [[ $got != "$expected" ]]; then
+        echo "FAIL: '$line' gave '$got', expected '$expected'"
+        failures=$((failures + 1))
+    fi
+done <"$2"
+
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+mkdir "$folder/Ordner" && touch "$folder/a.set" "$folder/b.txt"
+got=$(complete_line "quorbin-restore set $folder/")
+if [[ $got != "$folder/Ordner $folder/a.set" ]]; then
+    echo "FAIL: a set file gave '$got'"
+    failures=$((failures + 1))
+fi
+exit $((failures > 0))

@@ -91,7 +91,7 @@ QString action(ValueKind kind, const char* Action::*shell)
     for (const Action& a : kActions) {
         if (a.kind != kind)
             continue;
-        const QString text = QString::fromLatin1(a.*shell);
+        QString text = QString::fromLatin1(a.*shell);
         if (!text.contains(QStringLiteral("%1")))
             return text;
         return text.arg(kind == ValueKind::Rule ? ruleWords() : QString::fromLatin1(kJobCounts));

@@ -60,7 +60,9 @@ public:
                            .arg(options_.startDirectory, platform::userDateTimeText(QDateTime::currentDateTime())));
         DirRestoreJob::Options options = options_;
         options.verifyOnly = true;
-        options.fileDone = [&log, findings = findings_](const QString& shownPath, const JobResult& result) {
+        options.fileDone = [&log, findings = findings_](const FileOutcome& file) {
+            const QString& shownPath = file.shownPath;
+            const JobResult& result = file.result;
             const std::lock_guard hold(findings->lock);
             ++findings->files;
             if (result.ok()) {

@@ -25,13 +25,13 @@ QString counted(qint64 count, const char* one, const char* many)
 
 void AnsweredWalk::watch(DirRestoreJob::Options& options)
 {
-    options.fileDone = [this](const QString& shownPath, const JobResult& result) {
-        if (result.ok())
+    options.fileDone = [this](const FileOutcome& file) {
+        if (file.result.ok())
             ++restored_;
-        else if (IsDeclinedReplacement(result))
+        else if (IsDeclinedReplacement(file.result))
             ++kept_;
         else if (++failed_ == 1)
-            firstFailure_ = failureOf(shownPath, result);
+            firstFailure_ = failureOf(file.shownPath, file.result);
     };
     options.folderUnread = [this](const QString& folder, const JobResult& result) {
         if (++unreadFolders_ == 1)

@@ -92,13 +92,13 @@ int verifyStore(const VerifyRequest& request)
         terminal.clearLine();
         printError(QCoreApplication::translate("Cli", "Warnung: %1").arg(warning));
     };
-    options.fileDone = [&](const QString& shownPath, const JobResult& result) {
+    options.fileDone = [&](const FileOutcome& file) {
         ++files;
-        if (result.ok())
+        if (file.result.ok())
             return;
         ++bad;
         terminal.clearLine();
-        printRecord(shownPath + u'\t' + result.message);
+        printRecord(file.shownPath + u'\t' + file.result.message);
     };
     options.folderUnread = [&](const QString& folder, const JobResult& result) {
         ++unreadFolders;

@@ -181,11 +181,11 @@ JobResult guarded(const std::function<JobResult()>& step)
 }
 
 // The entry's line in the log and the status, and its result for the caller.
-void entryDone(const QString& line, const QString& shownPath, const JobResult& result, const DirRestore& walk)
+void entryDone(const QString& line, const FileOutcome& file, const DirRestore& walk)
 {
     report(line, walk);
     if (walk.fileDone)
-        walk.fileDone(shownPath, result);
+        walk.fileDone(file);
 }
 
 void restoreStoredEntry(const QString& entryPath, const QString& target, const DirRestore& walk,
@@ -199,7 +199,7 @@ void restoreStoredEntry(const QString& entryPath, const QString& target, const D
     if (!choice.versionPath.isEmpty())
         shownPath = choice.versionPath;
     entryDone(result.ok() ? shownPath + "--->   " + choice.dateText + " " + target : errorLine(shownPath, result),
-              shownPath, result, walk);
+              FileOutcome{shownPath, result, target, choice.time}, walk);
 }
 
 // One stored version read through, whatever the others are; for checks of every version.
@@ -208,7 +208,7 @@ void verifyStoredVersion(const QString& versionPath, const DirRestore& walk)
     const JobResult result = guarded([&] {
         return storeOf(walk).verify(versionPath, walk.key ? walk.key() : QString(), JobContext{walk.stop, walk.reporter});
     });
-    entryDone(result.ok() ? versionPath : errorLine(versionPath, result), versionPath, result, walk);
+    entryDone(result.ok() ? versionPath : errorLine(versionPath, result), FileOutcome{versionPath, result, {}, {}}, walk);
 }
 
 void copyUncompressedEntry(const QString& entryPath, const QString& target, const DirRestore& walk)
@@ -228,7 +228,7 @@ void copyUncompressedEntry(const QString& entryPath, const QString& target, cons
         walk.targetFull();
     // A copy that worked stays silent, as it always did; one that failed must not.
     if (!result.ok())
-        entryDone(errorLine(entryPath, result), entryPath, result, walk);
+        entryDone(errorLine(entryPath, result), FileOutcome{entryPath, result, target, {}}, walk);
 }
 
 }  // namespace
@@ -277,7 +277,7 @@ void reportUnreachable(const QString& path, const JobResult& result, const DirRe
 {
     report(errorLine(path, result), walk);
     if (walk.fileDone)
-        walk.fileDone(path, result);
+        walk.fileDone(FileOutcome{path, result, {}, {}});
 }
 
 // So does a folder that cannot be read, but its files are unknown: it is counted apart.
@@ -632,14 +632,13 @@ qint64 countAfterTheWalk(const QString& directory, const DirRestore& walk, bool 
 }
 
 // The line after "fertig" of a cancelled walk: how many stored files it never came to. Like the
-// record before it, the same in every language. total < 0: not counted.
-QString cancelledLine(qint64 total, qint64 done)
+// record before it, the same in every language.
+QString cancelledLine(std::optional<qint64> notReached)
 {
-    if (total < 0)
+    if (!notReached)
         return QStringLiteral("abgebrochen: die nicht erreichten gespeicherten Dateien sind nicht gezählt");
-    const qint64 notReached = std::max<qint64>(0, total - done);
-    return notReached == 1 ? QStringLiteral("abgebrochen: 1 gespeicherte Datei nicht erreicht")
-                           : QStringLiteral("abgebrochen: %1 gespeicherte Dateien nicht erreicht").arg(notReached);
+    return *notReached == 1 ? QStringLiteral("abgebrochen: 1 gespeicherte Datei nicht erreicht")
+                            : QStringLiteral("abgebrochen: %1 gespeicherte Dateien nicht erreicht").arg(*notReached);
 }
 
 }  // namespace
@@ -667,10 +666,10 @@ JobResult DirRestoreJob::run(const JobContext& context)
                           RestoreReporter{context.report.status, context.report.log, walkProgress},
                           options_.key,
                           options_.dryRun || options_.verifyOnly,
-                          [this, &walkProgress](const QString& shownPath, const JobResult& result) {
-                              walkProgress.fileDone(result);
+                          [this, &walkProgress](const FileOutcome& file) {
+                              walkProgress.fileDone(file.result);
                               if (options_.fileDone)
-                                  options_.fileDone(shownPath, result);
+                                  options_.fileDone(file);
                           },
                           walkStop.get_token(),
                           // Only a version taken from after the date limit is warned of here.
@@ -741,7 +740,11 @@ JobResult DirRestoreJob::run(const JobContext& context)
         // come to; only the local disks are listed again at no real cost.
         if (total < 0 && !options_.store)
             total = countAfterTheWalk(options_.startDirectory, walk, stopped);
-        context.report.log.appendLine(cancelledLine(total, walkProgress.filesDone()));
+        const std::optional<qint64> notReached =
+            total < 0 ? std::nullopt : std::optional(std::max<qint64>(0, total - walkProgress.filesDone()));
+        context.report.log.appendLine(cancelledLine(notReached));
+        if (options_.notReached)
+            options_.notReached(notReached);
     }
     held.appendTo(context.report.log);
     // The many new files reach the disk once, at the end, rather than one by one; a disk that

@@ -5,6 +5,7 @@
 #include "platform/job.h"
 #include "platform/reporter.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,6 +13,14 @@
 #include <optional>
 
 namespace quorbin {
+
+// How one stored file (or a plain entry that failed) of a walk ended.
+struct FileOutcome {
+    QString shownPath;  // the path its log line shows: the version read, else the entry
+    JobResult result;
+    QString target;     // the Windows path written (in a dry run: that would be); empty in a check
+    QDateTime time;     // the chosen version's time; invalid where none was chosen
+};
 
 // What the walk carries unchanged from level to level.
 struct DirRestore {
@@ -25,9 +34,8 @@ struct DirRestore {
     // Log what would be restored and write nothing; each chosen version is read to its end
     // all the same, so that one a restore would fail on gets its ERROR line.
     bool dryRun = false;
-    // Told after each stored file (and each plain entry that failed) with the path its line
-    // shows and how it ended; may be empty.
-    std::function<void(const QString& shownPath, const JobResult& result)> fileDone;
+    // Told after each stored file (and each plain entry that failed) how it ended; may be empty.
+    std::function<void(const FileOutcome& file)> fileDone;
     std::stop_token stop;  // set: the file in hand is cut, and the walk ends at every level
     // Told what the log does not show, such as a version taken from after the date limit
     // because none lay before it; may be empty.
@@ -119,9 +127,12 @@ public:
         bool everyVersion = false;
         std::shared_ptr<StoreAccess> store;  // null: the local disks
         // Also told after each file, as DirRestore::fileDone.
-        std::function<void(const QString& shownPath, const JobResult& result)> fileDone;
+        std::function<void(const FileOutcome& file)> fileDone;
         // Also told of each folder that could not be read, as DirRestore::folderUnread.
         std::function<void(const QString& folder, const JobResult& result)> folderUnread{};
+        // Told, when a cancel or a full disk ended the walk, how many stored files it did not
+        // come to, as the log's line says; nothing where they could not be counted.
+        std::function<void(std::optional<qint64> notReached)> notReached{};
     };
     explicit DirRestoreJob(Options options) : options_(std::move(options)) {}
     JobResult run(const JobContext& context) override;

@@ -118,12 +118,12 @@ void EntryPool::work()
                 RestoreReporter{recorder, recorder, recorder},
                 walk_.key,
                 walk_.dryRun,
-                [&recorder](const QString& shownPath, const JobResult& result) {
+                [&recorder](const FileOutcome& file) {
                     const qint64 bytes = recorder.bytes;
-                    recorder.events.push_back([shownPath, result, bytes](const DirRestore& w) {
+                    recorder.events.push_back([file, bytes](const DirRestore& w) {
                         w.reporter.progress.advanced(0, bytes);
                         if (w.fileDone)
-                            w.fileDone(shownPath, result);
+                            w.fileDone(file);
                     });
                 },
                 walk_.stop,

@@ -493,9 +493,9 @@ TEST_F(DirRestoreTest, AFolderThatCannotBeReadGetsAnErrorLineAndCountsApartFromF
     QStringList failed;
     QStringList unread;
     DirRestore w = walk();
-    w.fileDone = [&failed](const QString& shown, const JobResult& result) {
-        if (!result.ok())
-            failed << shown;
+    w.fileDone = [&failed](const FileOutcome& file) {
+        if (!file.result.ok())
+            failed << file.shownPath;
     };
     w.folderUnread = [&unread](const QString& folder, const JobResult&) { unread << folder; };
 
@@ -560,7 +560,7 @@ TEST_F(DirRestoreTest, SeveralWorkersTellEverythingInTheOrderOfOneAndRestoreTheS
         QDir(host("e/W")).removeRecursively();
         DirRestore w{"E:\\W\\", kStart, kNewestVersion, false, 0,
                      RestoreReporter{statuses, lines, noProgress()}, [] { return QString(); }, false,
-                     [&told](const QString& shown, const JobResult& result) { told.done << shown + (result.ok() ? "" : " !"); },
+                     [&told](const FileOutcome& file) { told.done << file.shownPath + (file.result.ok() ? "" : " !"); },
                      {}, [&told](const QString& warning) { told.warnings << warning; },
                      [&told](const QString& base, const QStringList&) { told.warnings << base; }};
         RestoreDirTreeOn(kStart, w, workers);
@@ -624,7 +624,7 @@ TEST_F(DirRestoreTest, ACancelledWalkSaysAfterItsRecordHowManyStoredFilesItDidNo
         DirRestoreJob::Options options = jobOptions("E:\\Neu\\");
         options.countTotals = counted;
         int done = 0;
-        options.fileDone = [&](const QString&, const JobResult&) {
+        options.fileDone = [&](const FileOutcome&) {
             if (++done == 3)
                 stop.request_stop();
         };
@@ -745,8 +745,8 @@ TEST_F(DirRestoreTest, AStopEndsAWalkOnSeveralWorkersWithTheFilesInHand)
     QStringList done;
     DirRestore w = walk(kNewestVersion, "E:\\Neu\\");
     w.stop = stop.get_token();
-    w.fileDone = [&](const QString& shown, const JobResult&) {
-        done << shown;
+    w.fileDone = [&](const FileOutcome& file) {
+        done << file.shownPath;
         if (done.size() == 20)
             stop.request_stop();
     };

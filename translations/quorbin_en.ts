@@ -574,10 +574,6 @@ Exit status: 0 printed, 1 SETFILE not readable (the defaults are printed all the
         <translation>Target of the set not found: %1 (%2)</translation>
     </message>
     <message>
-        <source>Warnung: die erste Version fehlt; dir stellt diese Datei nicht wieder her: %1</source>
-        <translation>Warning: the first version is missing; dir does not restore this file: %1</translation>
-    </message>
-    <message>
         <source>%1/%2 Dateien, %3/%4 MiB, %5 MiB/s, noch %6</source>
         <translation>%1/%2 files, %3/%4 MiB, %5 MiB/s, %6 left</translation>
     </message>
@@ -1172,6 +1168,14 @@ file not restored or bad), 2 usage error.
     <message>
         <source>Es fehlt: SICHERUNG oder --set SET-DATEI</source>
         <translation>Missing: STORE or --set SETFILE</translation>
+    </message>
+    <message>
+        <source>die erste Version fehlt; dir stellt diese Datei nicht wieder her: %1</source>
+        <translation>the first version is missing; dir does not restore this file: %1</translation>
+    </message>
+    <message>
+        <source>Diese Version ist nicht gespeichert: %1 (die gespeicherten stehen oben)</source>
+        <translation>This version is not stored: %1 (the stored ones are listed above)</translation>
     </message>
 </context>
 <context>

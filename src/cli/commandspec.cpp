@@ -20,27 +20,28 @@ constexpr OptionSpec kAsk{"ask", 0, K::None};
 constexpr OptionSpec kDryRun{"dry-run", 0, K::None};
 constexpr OptionSpec kAllVersions{"all-versions", 0, K::None};
 constexpr OptionSpec kBackground{"background", 0, K::None};
+constexpr OptionSpec kJson{"json", 0, K::None};
 
-constexpr std::array kDecodeOptions{OptionSpec{"dir", 0, K::None}};
+constexpr std::array kDecodeOptions{OptionSpec{"dir", 0, K::None}, kJson};
 constexpr std::array kDecodeArguments{ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "TEXT"), K::File, false}};
 
 constexpr std::array kFileOptions{OptionSpec{"date", 0, K::Text}, kKeyFile, kSet};
 constexpr std::array kFileArguments{ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "GESICHERT"), K::File, false},
                                     ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "ZIELDATEI"), K::File, false}};
 
-constexpr std::array kSetOptions{OptionSpec{"show-secrets", 0, K::None}};
+constexpr std::array kSetOptions{OptionSpec{"show-secrets", 0, K::None}, kJson};
 constexpr std::array kSetArguments{ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "SET-DATEI"), K::SetFile, false}};
 
-constexpr std::array kVersionsOptions{kSet};
+constexpr std::array kVersionsOptions{kSet, kJson};
 constexpr std::array kVersionsArguments{ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "GESICHERT"), K::File, false},
                                         ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "STARTVERZ"), K::Directory, true}};
 
-constexpr std::array kDirOptions{kTo, kRule, kBefore, kAsk, kSet, kKeyFile, kDryRun, kJobs};
+constexpr std::array kDirOptions{kTo, kRule, kBefore, kAsk, kSet, kKeyFile, kDryRun, kJobs, kJson};
 constexpr std::array kStartArgument{ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "STARTVERZ"), K::Directory, false}};
 
-constexpr std::array kVerifyOptions{kSet, kKeyFile, kAllVersions, kJobs};
+constexpr std::array kVerifyOptions{kSet, kKeyFile, kAllVersions, kJobs, kJson};
 
-constexpr std::array kFindOptions{kSet, OptionSpec{"versions", 0, K::None}};
+constexpr std::array kFindOptions{kSet, OptionSpec{"versions", 0, K::None}, kJson};
 constexpr std::array kFindArguments{ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "MUSTER"), K::Text, false},
                                     ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "STARTVERZ"), K::Directory, true}};
 
@@ -58,14 +59,15 @@ constexpr std::array kRemoteDirectory{ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "FER
 constexpr std::array kLsArguments{ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "FERNVERZ"), K::Text, true}};
 constexpr std::array kGetArguments{ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "FERNDATEI"), K::Text, false},
                                    ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "LOKALE-DATEI"), K::File, false}};
-constexpr std::array kFtpDirOptions{kTo, kRule, kBefore, kAsk, kDryRun, kJobs, OptionSpec{"force", 0, K::None}};
-constexpr std::array kFtpVerifyOptions{kAllVersions, kJobs};
+constexpr std::array kFtpDirOptions{kTo, kRule, kBefore, kAsk, kDryRun, kJobs, OptionSpec{"force", 0, K::None}, kJson};
+constexpr std::array kFtpListOptions{kJson};
+constexpr std::array kFtpVerifyOptions{kAllVersions, kJobs, kJson};
 constexpr std::array kFtpMountOptions{kBackground, OptionSpec{"cache", 0, K::Text}};
 constexpr std::array kMountPoint{ArgumentSpec{QT_TRANSLATE_NOOP("Cli", "EINHÄNGEPUNKT"), K::Directory, false}};
 
 constexpr std::array<CommandSpec, 5> kFtpSubcommands{{
-    {"ls", {}, kLsArguments, {}},
-    {"get", {}, kGetArguments, {}},
+    {"ls", kFtpListOptions, kLsArguments, {}},
+    {"get", kFtpListOptions, kGetArguments, {}},
     {"dir", kFtpDirOptions, kRemoteDirectory, {}},
     {"verify", kFtpVerifyOptions, kRemoteDirectory, {}},
     {"mount", kFtpMountOptions, kMountPoint, {}},

@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/jsonlines.h"
 #include "engine/storepath.h"
 
 #include <QCoreApplication>
@@ -20,13 +21,17 @@ int runDecode(const CommandLine& line)
     // A relative or host path is a store path of this machine: its Windows text is decoded.
     const QString storePath = windowsPathOfArgument(line.arguments.first());
     const QString decoded = directory ? DecodeStoreDir(storePath) : DecodeStoreFile(storePath);
-    if (decoded.isEmpty()) {
-        printError(QCoreApplication::translate(
-                       "Cli", "Kein Backup-Pfad (keine Laufwerks- oder Serverebene \"X$\" oder \"$$\"): %1")
-                       .arg(storePath));
-        return kFailed;
-    }
-    printRecord(decoded);
+    if (decoded.isEmpty())
+        throw CommandError(QCoreApplication::translate(
+                               "Cli", "Kein Backup-Pfad (keine Laufwerks- oder Serverebene \"X$\" oder \"$$\"): %1")
+                               .arg(storePath),
+                           kFailed);
+    if (JsonRun* json = JsonRun::current())
+        json->print({{QStringLiteral("type"), QStringLiteral("path")},
+                     {QStringLiteral("stored"), storePath},
+                     {QStringLiteral("original"), decoded}});
+    else
+        printRecord(decoded);
     return kOk;
 }
 

@@ -1,11 +1,14 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/jsonlines.h"
 #include "cli/signalstop.h"
 #include "cli/storedfilelines.h"
 #include "engine/storedfiles.h"
 #include "platform/datetime.h"
+#include "platform/winpath.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 
 namespace quorbin::cli {
 
@@ -49,8 +52,18 @@ public:
     {
         return {[this](const StoredFileVersions& file) { found(file); },
                 [this](const JobResult& unreadable) {
-                    printError(describe(unreadable));
                     failed_ = true;
+                    JsonRun* json = JsonRun::current();
+                    if (!json) {
+                        printError(describe(unreadable));
+                        return;
+                    }
+                    QJsonObject folder{{QStringLiteral("type"), QStringLiteral("folder")},
+                                       {QStringLiteral("stored"), platform::toWindowsPath(unreadable.path)},
+                                       {QStringLiteral("status"), QStringLiteral("error")}};
+                    addFailure(folder, unreadable);
+                    json->print(folder);
+                    json->count(QStringLiteral("folders_unread"));
                 }};
     }
     int status() const { return found_ > 0 && !failed_ ? kOk : kFailed; }
@@ -67,16 +80,39 @@ private:
             failed_ = true;
             return;
         }
-        printRecord(QStringList{file.originalPath, QString::number(file.versions.size()),
-                                platform::userDateTimeText(newest->time), QString::number(newest->size)}
-                        .join(u'\t'));
-        if (everyVersion_)
+        if (JsonRun* json = JsonRun::current()) {
+            printObject(*json, file, *newest);
+        } else {
+            printRecord(QStringList{file.originalPath, QString::number(file.versions.size()),
+                                    platform::userDateTimeText(newest->time), QString::number(newest->size)}
+                            .join(u'\t'));
+        }
+        if (everyVersion_ && !jsonWanted())
             for (const VersionCandidate& version : file.versions)
                 printRecord(QStringList{QString(), platform::userDateTimeText(version.time),
                                         QString::number(version.size), version.path}
                                 .join(u'\t'));
         if (!file.hasFirstVersion())
             warnWithoutFirstVersion(storedBasePath(file));
+    }
+
+    // The file, its newest version's time and stored size, and with --versions every version.
+    void printObject(JsonRun& json, const StoredFileVersions& file, const VersionCandidate& newest) const
+    {
+        QJsonObject object{{QStringLiteral("type"), QStringLiteral("file")},
+                           {QStringLiteral("original"), file.originalPath},
+                           {QStringLiteral("stored"), newest.path},
+                           {QStringLiteral("version_count"), file.versions.size()},
+                           {QStringLiteral("time"), isoTime(newest.time)},
+                           {QStringLiteral("stored_size"), newest.size}};
+        if (everyVersion_) {
+            QJsonArray versions;
+            for (const VersionCandidate& version : file.versions)
+                versions.append(versionObject(version));
+            object.insert(QStringLiteral("versions"), versions);
+        }
+        json.print(object);
+        json.count(QStringLiteral("found"));
     }
 
     bool everyVersion_;
@@ -102,8 +138,14 @@ int runFind(const CommandLine& line)
     FoundLines lines(everyVersion);
     if (!FindStoredFiles(*start, arguments.first(), lines.callbacks(), signalStopToken()))
         return kFailed;  // stopped by a signal
-    if (lines.count() == 0)
-        printError(QCoreApplication::translate("Cli", "Nichts gefunden: %1").arg(arguments.first()));
+    if (lines.count() == 0) {
+        const QString nothing = QCoreApplication::translate("Cli", "Nichts gefunden: %1").arg(arguments.first());
+        printError(nothing);
+        if (JsonRun* json = JsonRun::current()) {
+            json->set(QStringLiteral("found"), 0);
+            json->failed(nothing);
+        }
+    }
     return lines.status();
 }
 

@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/jsonlines.h"
 #include "cli/mountserve.h"
 #include "cli/signalstop.h"
 #include "cli/terminalprogress.h"
@@ -8,6 +9,7 @@
 #include "mount/storefolder.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/winpath.h"
 #include "remote/certificatestore.h"
 #include "remote/ftpconnect.h"
 #include "remote/ftperror.h"
@@ -16,6 +18,7 @@
 #include "remote/timecheck.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -188,6 +191,15 @@ int list(FtpSession& session, const QStringList& arguments)
     for (const FtpListEntry& entry : client.DirectoryListing()) {
         if (entry.name == u"." || entry.name == u"..")
             continue;
+        if (JsonRun* json = JsonRun::current()) {
+            json->print({{QStringLiteral("type"), QStringLiteral("entry")},
+                         {QStringLiteral("name"), entry.name},
+                         {QStringLiteral("kind"), entry.directory ? QStringLiteral("dir") : QStringLiteral("file")},
+                         {QStringLiteral("size"), entry.size},
+                         {QStringLiteral("time"), listedTime(entry, offset)}});
+            json->count(QStringLiteral("entries"));
+            continue;
+        }
         printLine(QStringList{terminalSafe(entry.name), entry.directory ? "dir" : "file", QString::number(entry.size),
                               listedTime(entry, offset)}
                       .join(u'\t'));
@@ -198,7 +210,7 @@ int list(FtpSession& session, const QStringList& arguments)
 // The transfer's bytes on the progress line, for as long as the download runs.
 class TransferProgress {
 public:
-    TransferProgress(FtpSession& session, TerminalProgress& progress) : client_(session.client)
+    TransferProgress(FtpSession& session, ProgressSink& progress) : client_(session.client)
     {
         client_.onWork = [&progress](qint64 bytes) { progress.advanced(0, bytes); };
     }
@@ -239,14 +251,32 @@ int get(FtpSession& session, const QString& remote, const QString& target, const
             learnSpelling(session.client, name);
     }
     TerminalProgress progress;
-    const TransferProgress transfer(session, progress);
-    const JobContext context{signalStopToken(), RestoreReporter{noStatus(), noLog(), progress}};
+    JsonProgress jsonProgress;
+    JsonRun* json = JsonRun::current();
+    ProgressSink& shown = json && !progress.enabled() ? static_cast<ProgressSink&>(jsonProgress) : progress;
+    const TransferProgress transfer(session, shown);
+    const JobContext context{signalStopToken(), RestoreReporter{noStatus(), noLog(), shown}};
     const JobResult result = FetchRemoteFileTo(session, name, key, context, full);
     progress.clearLine();
-    if (result.ok()) {
+    if (result.ok())
         stampWithServerTime(session, name, full);
-        return kOk;
+    if (json) {
+        QJsonObject file{{QStringLiteral("type"), QStringLiteral("file")},
+                         {QStringLiteral("remote"), remote},
+                         {QStringLiteral("target"), target},
+                         {QStringLiteral("status"), result.ok() ? QStringLiteral("restored") : QStringLiteral("error")}};
+        if (result.ok()) {
+            file.insert(QStringLiteral("written"), platform::toHostPath(full));
+            file.insert(QStringLiteral("size"), QFileInfo(platform::toHostPath(full)).size());
+            file.insert(QStringLiteral("time"), isoTime(platform::lastWriteTime(full).value_or(QDateTime())));
+        } else {
+            addFailure(file, result);
+        }
+        json->print(file);
+        json->count(result.ok() ? QStringLiteral("restored") : QStringLiteral("errors"));
     }
+    if (result.ok())
+        return kOk;
     if (result.kind == ErrorKind::Network)
         printError(QCoreApplication::translate("Cli", "FTP-Fehler: %1")
                        .arg(describe(result)));  // the client's error names the remote file

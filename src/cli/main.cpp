@@ -1,6 +1,7 @@
 // quorbin-restore: the restore engine for scripts and terminals.
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/jsonlines.h"
 #include "cli/signalstop.h"
 #include "cli/terminaluser.h"
 #include "platform/datetime.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <iterator>
+#include <optional>
 
 using namespace quorbin::cli;
 
@@ -73,22 +75,32 @@ int main(int argc, char* argv[])
         if (name != QString::fromUtf8(c.name))
             continue;
         int status = kUsage;
+        std::optional<JsonRun> json;
         try {
             const CommandLine line = parseCommandLine(*findCommandSpec(commandSpecs(), name), arguments);
             if (line.helpAsked) {
                 printLine(helpText(c.help));
                 return kOk;
             }
+            if (line.has("json"))
+                json.emplace(line.subcommand.isEmpty() ? name : name + u' ' + line.subcommand);
             status = c.run(line);
         } catch (const UsageError& error) {
             printError(error.text + u'\n' + helpHint(name));
             status = error.status;
+            if (json)
+                json->failed(error.text);
         } catch (const CommandError& error) {
             printError(error.text);
             status = error.status;
+            if (json)
+                json->failed(error.text);
         }
         // The job stopped and cleaned up; the caller learns that a signal ended it.
-        if (const int signal = caughtSignal())
+        const int signal = caughtSignal();
+        if (json)
+            json->finish(signal != 0 ? 128 + signal : status);
+        if (signal != 0)
             dieBySignal(signal);
         return status;
     }

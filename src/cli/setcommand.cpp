@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/jsonlines.h"
 #include "config/inifile.h"
 #include "platform/files.h"
 #include "platform/winpath.h"
@@ -43,20 +44,45 @@ namespace {
 
 const QString kSecretNames[] = {QString::fromUtf16(u"SCHL\u00DCSSEL/SCHL\u00DCSSEL"), QStringLiteral("FTP/ftppassw")};
 
-void printSettings(const SettingLines& lines, bool showSecrets)
+// `file` names the settings file in the --json objects: "set" or "program".
+void printSettings(const SettingLines& lines, bool showSecrets, const QString& file)
 {
     for (const auto& [name, value] : lines) {
         const bool secret = std::find(std::begin(kSecretNames), std::end(kSecretNames), name) != std::end(kSecretNames);
-        printRecord(name + u'=' + (secret && !showSecrets && !value.isEmpty() ? QStringLiteral("*") : value));
+        const bool hidden = secret && !showSecrets && !value.isEmpty();
+        if (JsonRun* json = JsonRun::current()) {
+            QJsonObject setting{{QStringLiteral("type"), QStringLiteral("setting")},
+                                {QStringLiteral("file"), file},
+                                {QStringLiteral("name"), name},
+                                {QStringLiteral("value"), hidden ? QJsonValue::Null : QJsonValue(value)}};
+            if (hidden)
+                setting.insert(QStringLiteral("hidden"), true);
+            json->print(setting);
+        } else {
+            printRecord(name + u'=' + (hidden ? QStringLiteral("*") : value));
+        }
     }
 }
 
 // The host path a settings file was read from, or where it was looked for.
+QString hostPathOfSettings(const QString& path)
+{
+    return platform::caseBlindHostPath(platform::toHostPath(config::iniFilePath(path)));
+}
+
 QString sourceLine(const QString& what, const QString& path, bool loaded)
 {
-    const QString hostPath = platform::caseBlindHostPath(platform::toHostPath(config::iniFilePath(path)));
+    const QString hostPath = hostPathOfSettings(path);
     return loaded ? QStringLiteral("# %1: %2").arg(what, hostPath)
                   : QCoreApplication::translate("Cli", "# %1: %2 (nicht gefunden, Vorgaben)").arg(what, hostPath);
+}
+
+void printSource(JsonRun& json, const QString& file, const QString& path, bool loaded)
+{
+    json.print({{QStringLiteral("type"), QStringLiteral("source")},
+                {QStringLiteral("file"), file},
+                {QStringLiteral("path"), hostPathOfSettings(path)},
+                {QStringLiteral("found"), loaded}});
 }
 
 // Why quorbin.ini is looked for where it is.
@@ -77,17 +103,23 @@ int runSet(const CommandLine& line)
     const QStringList& arguments = line.arguments;
     QString error;
     const std::optional<BackupSet> set = readSetArgument(arguments.first(), error);
-    printRecord(sourceLine(QCoreApplication::translate("Cli", "Set-Datei"), windowsPathOfArgument(arguments.first()),
-                           set.has_value()));
-    printSettings(settingLines(set.value_or(BackupSet())), showSecrets);
+    const QString setPath = windowsPathOfArgument(arguments.first());
     const QString ini = QStringLiteral("quorbin.ini");
-    printRecord(QCoreApplication::translate("Cli", "%1 (aus %2)")
-                    .arg(sourceLine(ini, ini, config::IniFile::load(ini).loaded()), windowsDirectoryOrigin()));
-    printSettings(settingLines(ReadProgramSettings(ini)), showSecrets);
-    if (!set) {
-        printError(QCoreApplication::translate("Cli", "%1 (Vorgaben gezeigt)").arg(error));
-        return kFailed;
-    }
+    const bool iniLoaded = config::IniFile::load(ini).loaded();
+    JsonRun* json = JsonRun::current();
+    if (json)
+        printSource(*json, QStringLiteral("set"), setPath, set.has_value());
+    else
+        printRecord(sourceLine(QCoreApplication::translate("Cli", "Set-Datei"), setPath, set.has_value()));
+    printSettings(settingLines(set.value_or(BackupSet())), showSecrets, QStringLiteral("set"));
+    if (json)
+        printSource(*json, QStringLiteral("program"), ini, iniLoaded);
+    else
+        printRecord(QCoreApplication::translate("Cli", "%1 (aus %2)")
+                        .arg(sourceLine(ini, ini, iniLoaded), windowsDirectoryOrigin()));
+    printSettings(settingLines(ReadProgramSettings(ini)), showSecrets, QStringLiteral("program"));
+    if (!set)
+        throw CommandError(QCoreApplication::translate("Cli", "%1 (Vorgaben gezeigt)").arg(error), kFailed);
     return kOk;
 }
 

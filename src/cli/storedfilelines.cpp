@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/jsonlines.h"
 #include "engine/storepath.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
@@ -38,17 +39,38 @@ QString storedBasePath(const StoredFileVersions& file)
 
 void printVersionLines(const StoredFileVersions& file)
 {
-    for (const VersionCandidate& c : file.versions)
-        printLine(platform::userDateTimeText(c.time) + u'\t' + terminalSafe(c.path));
+    for (const VersionCandidate& c : file.versions) {
+        if (JsonRun* json = JsonRun::current()) {
+            json->print(versionObject(c));
+            json->count(QStringLiteral("versions"));
+        } else {
+            printLine(platform::userDateTimeText(c.time) + u'\t' + terminalSafe(c.path));
+        }
+    }
     if (!file.hasFirstVersion())
         warnWithoutFirstVersion(storedBasePath(file));
 }
 
 void warnWithoutFirstVersion(const QString& basePath)
 {
-    printError(QCoreApplication::translate(
-                   "Cli", "Warnung: die erste Version fehlt; dir stellt diese Datei nicht wieder her: %1")
-                   .arg(terminalSafe(basePath)));
+    const QString warning =
+        QCoreApplication::translate("Cli", "die erste Version fehlt; dir stellt diese Datei nicht wieder her: %1");
+    if (JsonRun* json = JsonRun::current())
+        json->print({{QStringLiteral("type"), QStringLiteral("warning")},
+                     {QStringLiteral("stored"), basePath},
+                     {QStringLiteral("message"), warning.arg(basePath)}});
+    else
+        printError(QCoreApplication::translate("Cli", "Warnung: %1").arg(warning.arg(terminalSafe(basePath))));
+}
+
+QJsonObject versionObject(const VersionCandidate& version)
+{
+    QJsonObject object = storedFileObject(QStringLiteral("version"), version.path);
+    object.insert(QStringLiteral("time"), isoTime(version.time));
+    if (version.dayOnly)
+        object.insert(QStringLiteral("day_only"), true);
+    object.insert(QStringLiteral("stored_size"), version.size >= 0 ? QJsonValue(version.size) : QJsonValue::Null);
+    return object;
 }
 
 }  // namespace quorbin::cli

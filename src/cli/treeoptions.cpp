@@ -1,6 +1,7 @@
 #include "cli/treeoptions.h"
 
 #include "cli/answeredwalk.h"
+#include "cli/jsonwalk.h"
 #include "cli/arguments.h"
 #include "cli/signalstop.h"
 #include "cli/terminalprogress.h"
@@ -92,8 +93,12 @@ bool refusesTargets(const DirRestoreJob::Options& options)
 int runTreeJob(DirRestoreJob::Options options, const std::function<void()>& after)
 {
     TerminalProgress progress;
-    TerminalLog log(progress);
-    options.countTotals = progress.enabled();
+    JsonProgress jsonProgress;
+    // With --json the record lines give way to the objects.
+    TerminalLog terminalLog(progress);
+    LogSink& log = jsonWanted() ? noLog() : terminalLog;
+    ProgressSink& shown = jsonWanted() && !progress.enabled() ? static_cast<ProgressSink&>(jsonProgress) : progress;
+    options.countTotals = progress.enabled() || jsonWanted();
     options.warn = [&progress](const QString& warning) {
         progress.clearLine();
         printError(QCoreApplication::translate("Cli", "Warnung: %1").arg(warning));
@@ -101,17 +106,27 @@ int runTreeJob(DirRestoreJob::Options options, const std::function<void()>& afte
     AnsweredWalk answered;
     if (options.ask)
         answered.watch(options);
+    std::optional<JsonWalk> json;
+    if (jsonWanted()) {
+        json.emplace(*JsonRun::current());
+        json->watch(options);
+    }
     DirRestoreJob job(options);
-    const JobResult result = runStoppable(job, RestoreReporter{noStatus(), log, progress});
+    const JobResult result = runStoppable(job, RestoreReporter{noStatus(), log, shown});
     progress.clearLine();
     if (after)
         after();
     if (!result.ok()) {
         // A walk that asked tells what the answers made of it; a stopped one, how far it came.
         const QString answers = options.ask && result.kind != ErrorKind::Cancelled ? answered.summary() : QString();
-        printError(answers.isEmpty() ? describeEnd(result) : answers);
+        // With --json the summary object says it.
+        if (json)
+            JsonRun::current()->failed(result);
+        else
+            printError(answers.isEmpty() ? describeEnd(result) : answers);
     }
-    return log.sawError || !result.ok() ? kFailed : kOk;
+    const bool sawError = json ? json->sawFailure() : terminalLog.sawError;
+    return sawError || !result.ok() ? kFailed : kOk;
 }
 
 }  // namespace quorbin::cli

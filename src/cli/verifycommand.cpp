@@ -1,6 +1,7 @@
 #include "cli/verifycommand.h"
 
 #include "cli/arguments.h"
+#include "cli/jsonwalk.h"
 #include "cli/commands.h"
 #include "cli/signalstop.h"
 #include "cli/terminalprogress.h"
@@ -75,7 +76,9 @@ QString summary(qint64 files, qint64 bytes, qint64 bad, qint64 unreadFolders)
 int verifyStore(const VerifyRequest& request)
 {
     TerminalProgress terminal;
-    CountingProgress progress(terminal);
+    JsonProgress jsonProgress;
+    CountingProgress progress(jsonWanted() && !terminal.enabled() ? static_cast<ProgressSink&>(jsonProgress)
+                                                                   : terminal);
     qint64 files = 0;
     qint64 bad = 0;
     qint64 unreadFolders = 0;
@@ -83,7 +86,7 @@ int verifyStore(const VerifyRequest& request)
     options.startDirectory = request.startDirectory;
     options.rule = kNewestVersion;
     options.key = request.key;
-    options.countTotals = terminal.enabled();
+    options.countTotals = terminal.enabled() || jsonWanted();
     options.jobs = request.jobs;
     options.verifyOnly = true;
     options.everyVersion = request.allVersions;
@@ -105,12 +108,29 @@ int verifyStore(const VerifyRequest& request)
         terminal.clearLine();
         printRecord(folder + u'\t' + result.message);
     };
+    std::optional<JsonWalk> json;
+    if (jsonWanted()) {
+        // The objects take the place of the lines of bad files and of the summary line.
+        options.fileDone = [&files, &bad](const FileOutcome& file) {
+            ++files;
+            bad += file.result.ok() ? 0 : 1;
+        };
+        options.folderUnread = [&unreadFolders](const QString&, const JobResult&) { ++unreadFolders; };
+        json.emplace(*JsonRun::current());
+        json->watch(options);
+    }
     DirRestoreJob job(options);
     const JobResult result = runStoppable(job, RestoreReporter{noStatus(), noLog(), progress});
     terminal.clearLine();
-    printError(summary(files, progress.bytes(), bad, unreadFolders));
+    if (json)
+        JsonRun::current()->set(QStringLiteral("bytes_read"), progress.bytes());
+    else
+        printError(summary(files, progress.bytes(), bad, unreadFolders));
     if (result.kind == ErrorKind::Cancelled) {
-        printError(describeEnd(result));
+        if (json)
+            JsonRun::current()->failed(result);
+        else
+            printError(describeEnd(result));
         return kFailed;
     }
     return bad > 0 || unreadFolders > 0 ? kFailed : kOk;

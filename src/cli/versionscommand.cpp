@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace quorbin::cli {
 
 const char* const kVersionsHelp = QT_TRANSLATE_NOOP(
@@ -67,14 +69,12 @@ QList<StoredFileVersions> filesAtOriginalPath(const QString& start, const QStrin
 int printFiles(const QList<StoredFileVersions>& files, const QString& named)
 {
     if (files.isEmpty()) {
-        printError(QCoreApplication::translate("Cli", "Keine Versionen gefunden: %1").arg(named));
-        return kFailed;
+        throw CommandError(QCoreApplication::translate("Cli", "Keine Versionen gefunden: %1").arg(named), kFailed);
     }
     for (const StoredFileVersions& file : files) {
         if (!file.unreadableVersion.isEmpty()) {
-            printError(
-                QCoreApplication::translate("Cli", "Zeit einer Version nicht lesbar: %1").arg(file.unreadableVersion));
-            return kFailed;
+            throw CommandError(
+                QCoreApplication::translate("Cli", "Zeit einer Version nicht lesbar: %1").arg(file.unreadableVersion), kFailed);
         }
     }
     for (const StoredFileVersions& file : files)
@@ -88,16 +88,24 @@ int versionsOfStored(const QString& stored)
     QString unreadable;
     const auto candidates = VersionCandidates(stored, nullptr, &unreadable);
     if (!candidates) {
-        printError(QCoreApplication::translate("Cli", "Zeit einer Version nicht lesbar: %1").arg(unreadable));
-        return kFailed;
+        throw CommandError(QCoreApplication::translate("Cli", "Zeit einer Version nicht lesbar: %1").arg(unreadable), kFailed);
     }
     if (candidates->isEmpty()) {
-        printError(QCoreApplication::translate("Cli", "Keine Versionen gefunden: %1").arg(stored));
-        return kFailed;
+        throw CommandError(QCoreApplication::translate("Cli", "Keine Versionen gefunden: %1").arg(stored), kFailed);
     }
     StoredFileVersions file;
     file.versions = *candidates;
     printVersionLines(file);
+    // The other versions of the file are what the user will look for next; the one named is
+    // not there all the same.
+    const bool named = std::any_of(candidates->begin(), candidates->end(), [&stored](const VersionCandidate& c) {
+        return c.path.compare(stored, Qt::CaseInsensitive) == 0;
+    });
+    if (!named)
+        throw CommandError(
+            QCoreApplication::translate("Cli", "Diese Version ist nicht gespeichert: %1 (die gespeicherten stehen oben)")
+                .arg(stored),
+            kFailed);
     return kOk;
 }
 
@@ -116,8 +124,7 @@ int runVersions(const CommandLine& line)
     if (arguments.size() == 2 || setFile) {
         const std::optional<QString> start = storeStartOf(arguments.value(1), setFile, error);
         if (!start) {
-            printError(error);
-            return kFailed;
+            throw CommandError(error, kFailed);
         }
         // A path in the store itself names its folder there, whatever the set.
         files = platform::liesWithin(named, *start) ? filesNamed(directoryOfArgument(platform::directoryPart(named)),
@@ -126,19 +133,17 @@ int runVersions(const CommandLine& line)
     } else {
         const QString folder = directoryOfArgument(platform::directoryPart(named));
         if (DecodeStoreDir(folder).isEmpty()) {
-            printError(QCoreApplication::translate(
+            throw UsageError(QCoreApplication::translate(
                            "Cli",
                            "Kein Ordner der Datensicherung (ohne Laufwerks- oder Serverebene wie C$): %1\n"
                            "Ein Originalpfad wird mit --set oder STARTVERZ gesucht.")
                            .arg(folder));
-            return kUsage;
         }
         requireDirectory(folder);
         files = filesNamed(folder, platform::namePart(named), error);
     }
     if (!error.isEmpty()) {
-        printError(error);
-        return kFailed;
+        throw CommandError(error, kFailed);
     }
     return printFiles(files, named);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The objects of a tree walk with --json (dir, verify and their ftp forms): one "file" object
+// per stored file, one "folder" object per folder that could not be read, "warning" objects,
+// and the counts of the summary.
+#include "cli/jsonlines.h"
+#include "engine/dirrestore.h"
+
+namespace quorbin::cli {
+
+class JsonWalk {
+public:
+    explicit JsonWalk(JsonRun& run) : run_(run) {}
+    // Has the walk tell this of each file, folder, warning and the files not reached; what
+    // the options told before is still told.
+    void watch(DirRestoreJob::Options& options);
+    // Whether a file failed or a folder was not read.
+    bool sawFailure() const { return failures_ > 0; }
+
+private:
+    void fileDone(const FileOutcome& file);
+    void folderUnread(const QString& folder, const JobResult& result);
+
+    JsonRun& run_;
+    bool writes_ = false;  // a restore: "restored", where a check or a dry run says "ok"
+    qint64 failures_ = 0;
+};
+
+}  // namespace quorbin::cli

@@ -341,10 +341,6 @@ file and its version suffix is dropped; with --dir it is a store directory.
         <translation>Not a store path (no drive or server level &quot;X$&quot; or &quot;$$&quot;): %1</translation>
     </message>
     <message>
-        <source>Kein Backup-Pfad. Bitte neu wählen!</source>
-        <translation>Not a store path. Please choose again.</translation>
-    </message>
-    <message>
         <source>quorbin-restore file GESICHERT ZIELDATEI [--date TEXT] [--key-file DATEI] [--set SET-DATEI]
 
 Stellt eine gesicherte Datei (.nxz-Container) als ZIELDATEI wieder her: entschlüsselt sie
@@ -1176,6 +1172,18 @@ file not restored or bad), 2 usage error.
     <message>
         <source>Diese Version ist nicht gespeichert: %1 (die gespeicherten stehen oben)</source>
         <translation>This version is not stored: %1 (the stored ones are listed above)</translation>
+    </message>
+    <message>
+        <source>Leeres Argument: %1</source>
+        <translation>Empty argument: %1</translation>
+    </message>
+    <message>
+        <source>Leerer Wert: --%1</source>
+        <translation>Empty value: --%1</translation>
+    </message>
+    <message>
+        <source>Das neue Startverzeichnis ist eine Datei: %1</source>
+        <translation>The new start directory is a file: %1</translation>
     </message>
 </context>
 <context>

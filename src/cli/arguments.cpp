@@ -37,6 +37,12 @@ QString directoryOfArgument(const QString& argument)
     return directory;
 }
 
+QString notAStorePath(const QString& path)
+{
+    return QCoreApplication::translate("Cli", "Kein Backup-Pfad (keine Laufwerks- oder Serverebene \"X$\" oder \"$$\"): %1")
+        .arg(path);
+}
+
 void requireDirectory(const QString& directory)
 {
     if (!platform::directoryExists(directory))

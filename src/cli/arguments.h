@@ -33,6 +33,9 @@ QString windowsPathOfArgument(const QString& argument);
 
 // The same for a directory, without trailing separators.
 QString directoryOfArgument(const QString& argument);
+// Why a path is no store path: it has no drive or server level ("C$", "$$").
+QString notAStorePath(const QString& path);
+
 // Throws a CommandError with kFailed, naming the directory here too, when it does not exist:
 // what the command was to read is missing, as a missing stored file is.
 void requireDirectory(const QString& directory);

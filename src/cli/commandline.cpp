@@ -31,23 +31,34 @@ bool takes(const CommandSpec& command, const OptionSpec& option)
 // Qt names an unknown option without its dashes.
 QString asTyped(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
 
-void checkArgumentCount(const CommandSpec& spec, const QStringList& arguments)
+// The names of the arguments as given: optional ones count only where more arguments than
+// required ones were given.
+QStringList namesOfArguments(const CommandSpec& spec, qsizetype given, qsizetype required)
+{
+    QStringList names;
+    qsizetype optionalGiven = std::max<qsizetype>(0, given - required);
+    for (const ArgumentSpec& argument : spec.arguments) {
+        if (argument.optional && optionalGiven-- <= 0)
+            continue;
+        names << QCoreApplication::translate("Cli", argument.name);
+    }
+    return names;
+}
+
+void checkArguments(const CommandSpec& spec, const QStringList& arguments)
 {
     const auto most = qsizetype(spec.arguments.size());
     const auto required = qsizetype(std::count_if(spec.arguments.begin(), spec.arguments.end(),
                                                   [](const ArgumentSpec& a) { return !a.optional; }));
     if (arguments.size() > most)
         refuse(QCoreApplication::translate("Cli", "Ein Argument zu viel: %1").arg(arguments.at(most)));
-    if (arguments.size() >= required)
-        return;
-    // The first required argument not given; an optional one in front is counted only when
-    // there are more arguments than required ones.
-    qsizetype given = arguments.size();
-    for (const ArgumentSpec& argument : spec.arguments) {
-        if (argument.optional)
-            continue;
-        if (given-- == 0)
-            refuse(QCoreApplication::translate("Cli", "Es fehlt: %1").arg(QCoreApplication::translate("Cli", argument.name)));
+    const QStringList names = namesOfArguments(spec, arguments.size(), required);
+    if (arguments.size() < required)
+        refuse(QCoreApplication::translate("Cli", "Es fehlt: %1").arg(names.at(arguments.size())));
+    // An empty argument would stand for the current folder, or for nothing at all.
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i).isEmpty())
+            refuse(QCoreApplication::translate("Cli", "Leeres Argument: %1").arg(names.at(i)));
     }
 }
 
@@ -86,9 +97,13 @@ CommandLine parseCommandLine(const CommandSpec& command, const QStringList& argu
     if (line.helpAsked)
         return line;
     for (std::size_t i = 0; i < specs.size(); ++i) {
-        if (parser.isSet(options[i]))
-            line.values_.insert(QString::fromLatin1(specs[i].name),
-                                specs[i].value == ValueKind::None ? QString() : parser.value(options[i]));
+        if (!parser.isSet(options[i]))
+            continue;
+        const QString value = specs[i].value == ValueKind::None ? QString() : parser.value(options[i]);
+        // "--to=" or "--to ''" would mean the current folder, or nothing at all.
+        if (specs[i].value != ValueKind::None && value.isEmpty())
+            refuse(QCoreApplication::translate("Cli", "Leerer Wert: --%1").arg(QLatin1String(specs[i].name)));
+        line.values_.insert(QString::fromLatin1(specs[i].name), value);
     }
     line.arguments = parser.positionalArguments();
     const CommandSpec* argumentsSpec = &command;
@@ -109,7 +124,7 @@ CommandLine parseCommandLine(const CommandSpec& command, const QStringList& argu
                            .arg(QString::fromLatin1(specs[i].name), name, line.subcommand));
         }
     }
-    checkArgumentCount(*argumentsSpec, line.arguments);
+    checkArguments(*argumentsSpec, line.arguments);
     return line;
 }
 

@@ -22,10 +22,7 @@ int runDecode(const CommandLine& line)
     const QString storePath = windowsPathOfArgument(line.arguments.first());
     const QString decoded = directory ? DecodeStoreDir(storePath) : DecodeStoreFile(storePath);
     if (decoded.isEmpty())
-        throw CommandError(QCoreApplication::translate(
-                               "Cli", "Kein Backup-Pfad (keine Laufwerks- oder Serverebene \"X$\" oder \"$$\"): %1")
-                               .arg(storePath),
-                           kFailed);
+        throw CommandError(notAStorePath(storePath), kFailed);
     if (JsonRun* json = JsonRun::current())
         json->print({{QStringLiteral("type"), QStringLiteral("path")},
                      {QStringLiteral("stored"), storePath},

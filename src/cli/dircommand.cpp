@@ -52,10 +52,8 @@ int runDir(const CommandLine& line)
     const auto keyFile = line.value("key-file");
     const TreeOptions tree = treeOptions(line);
     const QString start = directoryOfArgument(line.arguments.first());
-    if (!start.contains(u'$')) {
-        printError(QCoreApplication::translate("Cli", "Kein Backup-Pfad. Bitte neu wählen!"));
-        return kUsage;
-    }
+    if (!start.contains(u'$'))
+        throw UsageError(notAStorePath(start));
     requireDirectory(start);
     QString error;
     const auto key = keyFromOptions(keyFile, setFile, error);
@@ -66,8 +64,7 @@ int runDir(const CommandLine& line)
 
     DirRestoreJob::Options options = treeJobOptions(tree, start);
     options.key = [&key] { return *key; };
-    if (refusesTargets(options))
-        return kUsage;
+    refuseTargets(options);
     return runTreeJob(options);
 }
 

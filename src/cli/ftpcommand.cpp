@@ -312,18 +312,17 @@ std::shared_ptr<RemoteStore> openStore(const FtpSettings& settings, const Backup
     return nullptr;
 }
 
-// The store path of REMOTE-DIR; empty (printed why) when no walk may start there. A restore
-// needs a drive's folder ("C$") to know where its files go; a check reads any folder.
+// The store path of REMOTE-DIR; a UsageError where no walk may start. A restore needs a
+// drive's folder ("C$") to know where its files go; a check reads any folder.
 QString startOf(const RemoteStore& store, const QString& remoteDirectory, bool restoring)
 {
     QString start = store.storePathOf(remoteDirectory);
     if (start.isEmpty())
-        printError(QCoreApplication::translate("Cli", "Kein Verzeichnis unter dem Basispfad: %1").arg(remoteDirectory));
-    else if (restoring && !start.contains(u'$'))
-        printError(QCoreApplication::translate("Cli", "Kein Backup-Pfad. Bitte neu wählen!"));
-    else
-        return start;
-    return {};
+        throw UsageError(
+            QCoreApplication::translate("Cli", "Kein Verzeichnis unter dem Basispfad: %1").arg(remoteDirectory));
+    if (restoring && !start.contains(u'$'))
+        throw UsageError(notAStorePath(remoteDirectory));
+    return start;
 }
 
 int restoreTree(const FtpSettings& settings, const BackupSet& set, const CommandLine& line)
@@ -335,8 +334,7 @@ int restoreTree(const FtpSettings& settings, const BackupSet& set, const Command
     if (!store)
         return kFailed;
     DirRestoreJob::Options options = treeJobOptions(tree, startOf(*store, arguments.first(), true));
-    if (options.startDirectory.isEmpty() || refusesTargets(options))
-        return kUsage;
+    refuseTargets(options);
     options.key = [key = set.SCHLUESSEL] { return key; };
     options.jobs = tree.jobs > 0 ? tree.jobs : kRemoteWorkers;
     options.store = store;
@@ -356,8 +354,6 @@ int verifyTree(const FtpSettings& settings, const BackupSet& set, const CommandL
     if (!store)
         return kFailed;
     const QString start = startOf(*store, arguments.first(), false);
-    if (start.isEmpty())
-        return kUsage;
     return verifyStore(VerifyRequest{start, [key = set.SCHLUESSEL] { return key; }, allVersions,
                                      jobs > 0 ? jobs : kRemoteWorkers, store});
 }
@@ -374,12 +370,10 @@ int mountMirror(const FtpSettings& settings, const BackupSet& set, qint64 cacheM
                 QCoreApplication::translate("Cli", "--cache braucht eine Zahl von MiB ab 1: %1").arg(*cacheText));
     }
     QString error;
-    const std::optional<QString> mountPoint = mountPointArgument(arguments.first());
-    if (!mountPoint)
-        return kUsage;
+    const QString mountPoint = mountPointArgument(arguments.first());
     // Before the connection: without FUSE it would be made for nothing.
     if (QString missing; !mount::fuseAvailable(missing)) {
-        printError(describe(JobResult::failure(ErrorKind::Refused, missing, *mountPoint)));
+        printError(describe(JobResult::failure(ErrorKind::Refused, missing, mountPoint)));
         return kFailed;
     }
     const std::shared_ptr<RemoteStore> store = openStore(settings, set, false);
@@ -399,7 +393,7 @@ int mountMirror(const FtpSettings& settings, const BackupSet& set, qint64 cacheM
     request.background = background;
     request.store = store;
     request.cacheBytes = cacheMiB << 20;
-    return serveMountAt(std::move(request), *mountPoint, shown);
+    return serveMountAt(std::move(request), mountPoint, shown);
 }
 
 }  // namespace

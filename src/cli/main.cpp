@@ -63,6 +63,22 @@ int main(int argc, char* argv[])
         return kUsage;
     }
     const QString name = arguments.takeFirst();
+    // "help dir" is "dir --help".
+    if (name == u"help" && arguments.size() == 1) {
+        for (const Command& c : kCommands) {
+            if (arguments.first() == QLatin1String(c.name)) {
+                printLine(helpText(c.help));
+                return kOk;
+            }
+        }
+    }
+    const bool topLevelOption =
+        name == u"--version" || name == u"-V" || name == u"--help" || name == u"-h" || name == u"help";
+    if (topLevelOption && !arguments.isEmpty()) {
+        printError(QCoreApplication::translate("Cli", "Ein Argument zu viel: %1").arg(arguments.first()) + u'\n' +
+                   helpHint());
+        return kUsage;
+    }
     if (name == u"--version" || name == u"-V") {
         printLine(QStringLiteral("quorbin-restore " QUORBIN_VERSION));
         return kOk;

@@ -53,9 +53,7 @@ int runMount(const CommandLine& line)
     if (arguments.size() == 1 && !setFile)
         throw UsageError(QCoreApplication::translate("Cli", "Es fehlt: SICHERUNG oder --set SET-DATEI"));
     QString error;
-    const std::optional<QString> mountPoint = mountPointArgument(arguments.last());
-    if (!mountPoint)
-        return kUsage;
+    const QString mountPoint = mountPointArgument(arguments.last());
     const std::optional<QString> store = storeStartOf(arguments.size() == 2 ? arguments.first() : QString(), setFile, error);
     const std::optional<QString> key = store ? keyFromOptions(keyFile, setFile, error) : std::nullopt;
     const std::optional<QString> setFolder = key ? mount::storeSetFolder(*store, error) : std::nullopt;
@@ -68,17 +66,16 @@ int runMount(const CommandLine& line)
     request.key = *key;
     request.name = QStringLiteral("quorbin:") + platform::namePart(*setFolder);
     request.background = background;
-    return serveMountAt(std::move(request), *mountPoint, platform::hostPathOf(*setFolder));
+    return serveMountAt(std::move(request), mountPoint, platform::hostPathOf(*setFolder));
 }
 
-std::optional<QString> mountPointArgument(const QString& argument)
+QString mountPointArgument(const QString& argument)
 {
     const QString mountPoint = QDir(argument).absolutePath();
     // A mount left by a crash is no folder now; the mount says what it is.
     if (QFileInfo(mountPoint).isDir() || mount::isDeadMount(mountPoint))
         return mountPoint;
-    printError(QCoreApplication::translate("Cli", "Einhängepunkt ist kein Ordner: %1").arg(mountPoint));
-    return std::nullopt;
+    throw UsageError(QCoreApplication::translate("Cli", "Einhängepunkt ist kein Ordner: %1").arg(mountPoint));
 }
 
 int serveMountAt(mount::MountRequest request, const QString& mountPoint, const QString& shown)

@@ -8,8 +8,8 @@
 
 namespace quorbin::cli {
 
-// The absolute path of an existing folder; nothing (printed why) otherwise.
-std::optional<QString> mountPointArgument(const QString& argument);
+// The absolute path of an existing folder; throws a UsageError naming it otherwise.
+QString mountPointArgument(const QString& argument);
 
 // Serves the request at the mount point until a signal or an unmount ends it; `shown` names
 // the store in the line that says it is mounted. The exit code.

@@ -6,8 +6,10 @@
 #include "cli/signalstop.h"
 #include "cli/terminalprogress.h"
 #include "platform/datetime.h"
+#include "platform/winpath.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace quorbin::cli {
 namespace {
@@ -66,28 +68,28 @@ DirRestoreJob::Options treeJobOptions(const TreeOptions& tree, const QString& st
     return options;
 }
 
-bool refusesTargets(const DirRestoreJob::Options& options)
+void refuseTargets(const DirRestoreJob::Options& options)
 {
     switch (RefusedTargets(options.newStartDirectory, options.startDirectory)) {
     case TargetRefusal::InsideStore:
-        printError(
+        throw UsageError(
             QCoreApplication::translate("Cli", "Das neue Startverzeichnis liegt in der Datensicherung selbst: %1")
                 .arg(options.newStartDirectory));
-        return true;
     case TargetRefusal::WholeHost:
-        printError(QCoreApplication::translate(
+        throw UsageError(QCoreApplication::translate(
             "Cli",
             "Die Dateien gehören auf Laufwerk Z:, das hier das ganze System ist: mit --to ein "
             "neues Startverzeichnis wählen oder das Laufwerk in QUORBIN_DRIVES zuordnen."));
-        return true;
     case TargetRefusal::NotAbsolute:
-        printError(QCoreApplication::translate("Cli", "Das neue Startverzeichnis ist kein absoluter Pfad: %1")
+        throw UsageError(QCoreApplication::translate("Cli", "Das neue Startverzeichnis ist kein absoluter Pfad: %1")
                        .arg(options.newStartDirectory));
-        return true;
     case TargetRefusal::None:
         break;
     }
-    return false;
+    // Else every file would fail on its own, one ERROR line each.
+    const QString to = platform::toHostPath(options.newStartDirectory.chopped(1));
+    if (!options.newStartDirectory.isEmpty() && QFileInfo::exists(to) && !QFileInfo(to).isDir())
+        throw UsageError(QCoreApplication::translate("Cli", "Das neue Startverzeichnis ist eine Datei: %1").arg(to));
 }
 
 int runTreeJob(DirRestoreJob::Options options, const std::function<void()>& after)

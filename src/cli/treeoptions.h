@@ -27,8 +27,8 @@ TreeOptions treeOptions(const CommandLine& line);
 // ends in "\".
 DirRestoreJob::Options treeJobOptions(const TreeOptions& tree, const QString& start);
 
-// Prints why the walk's targets are refused; true when they are.
-bool refusesTargets(const DirRestoreJob::Options& options);
+// Throws a UsageError saying why the walk's targets are refused, where they are.
+void refuseTargets(const DirRestoreJob::Options& options);
 
 // Runs the walk with its lines on stdout, warnings and the progress line on stderr, until
 // done or a signal; `after` (may be empty) runs before the job's failure is printed. The

@@ -64,9 +64,10 @@ TEST_F(CommandLineTest, AfterTheDoubleDashAnOptionLikeWordIsAnArgument)
 // Each argument that cannot be used gives one line that names it, then the hint to the help.
 TEST_F(CommandLineTest, AnArgumentThatCannotBeUsedIsNamedInOneLine)
 {
+    writeFile("E:\\Datei", "keine Ordner");
     struct Case {
         QStringList arguments;
-        const char* line;
+        QString line;
         const char* help;
     } cases[] = {
         {{"dir", kStart, "--bogus"}, "Unbekannte Option: --bogus", "dir"},
@@ -86,14 +87,22 @@ TEST_F(CommandLineTest, AnArgumentThatCannotBeUsedIsNamedInOneLine)
          "ftp"},
         {{"ftp", "--set", "a.set", "ls", "--force"}, "--force gilt nicht für ftp ls", "ftp"},
         {{"ftp", "--set", "a.set", "get", "a"}, "Es fehlt: LOKALE-DATEI", "ftp"},
+        {{"dir", kStart, "--to="}, "Leerer Wert: --to", "dir"},
+        {{"set", ""}, "Leeres Argument: SET-DATEI", "set"},
+        {{"dir", "D:\\Store\\Set1"},
+         "Kein Backup-Pfad (keine Laufwerks- oder Serverebene \"X$\" oder \"$$\"): D:\\Store\\Set1", "dir"},
+        {{"dir", kStart, "--to", "E:\\Datei"},
+         "Das neue Startverzeichnis ist eine Datei: " + platform::toHostPath("E:\\Datei"), "dir"},
+        {{"mount", "--set", "a.set", "/gibt/es/nicht"}, "Einhängepunkt ist kein Ordner: /gibt/es/nicht", "mount"},
         {{"bogus"}, "Unbekannter Befehl: bogus", nullptr},
+        {{"-V", "dir"}, "Ein Argument zu viel: dir", nullptr},
         {{"--jobs=2", "dir", kStart}, "Unbekannte Option: --jobs=2", nullptr},
     };
     for (const Case& c : cases) {
         const CliResult r = runCli(c.arguments, env());
         const QString help = c.help ? QString("quorbin-restore %1 --help").arg(c.help) : "quorbin-restore --help";
         EXPECT_EQ(r.exitCode, 2) << qPrintable(c.arguments.join(' '));
-        EXPECT_EQ(r.err, QString::fromUtf8(c.line) + "\nMehr dazu: '" + help + "'.\n") << qPrintable(c.arguments.join(' '));
+        EXPECT_EQ(r.err, c.line + "\nMehr dazu: '" + help + "'.\n") << qPrintable(c.arguments.join(' '));
         EXPECT_TRUE(r.out.isEmpty());
     }
     EXPECT_FALSE(exists("C:\\Docs\\a.txt")) << "nothing was restored";

@@ -167,7 +167,7 @@ TEST_F(DirCommandTest, UsageErrors)
         QStringList arguments;
         const char* message;
     } cases[] = {
-        {{"dir", "D:\\Store\\Set1"}, "Kein Backup-Pfad. Bitte neu wählen!"},
+        {{"dir", "D:\\Store\\Set1"}, "Kein Backup-Pfad (keine Laufwerks- oder Serverebene"},
         {{"dir", kStart, "--rule", "before"}, "--before"},
         {{"dir", kStart, "--rule", "sometimes"}, "Unbekannte Regel"},
         {{"dir", kStart, "--rule", "before", "--before", "gestern"}, "Datum nicht lesbar"},

@@ -30,9 +30,12 @@ done <"$2"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 mkdir "$folder/Ordner" && touch "$folder/a.set" "$folder/b.txt"
-got=$(complete_line "quorbin-restore set $folder/")
-if [[ $got != "$folder/Ordner $folder/a.set" ]]; then
-    echo "FAIL: a set file gave '$got'"
-    failures=$((failures + 1))
-fi
+for case in "set $folder/|$folder/Ordner $folder/a.set" "dir x --set=$folder/|$folder/Ordner $folder/a.set" \
+    "dir x --to=$folder/|$folder/Ordner"; do
+    got=$(complete_line "quorbin-restore ${case%%|*}")
+    if [[ $got != "${case#*|}" ]]; then
+        echo "FAIL: '${case%%|*}' gave '$got', expected '${case#*|}'"
+        failures=$((failures + 1))
+    fi
+done
 exit $((failures > 0))

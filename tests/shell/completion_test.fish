@@ -1,6 +1,6 @@
 #!/usr/bin/env fish
 # Asks fish itself (complete -C) what it offers for the cases of completion_cases.txt, then
-# completes a backup set's name in a real folder (fish offers the other files after the sets). $argv[1]: the completion script, $argv[2]: the cases.
+# completes backup sets and folders in a real folder. $argv[1]: the completion script, $argv[2]: the cases.
 source $argv[1]
 
 set -l failures 0
@@ -20,10 +20,14 @@ end
 
 set -l folder (mktemp -d)
 mkdir $folder/Ordner; and touch $folder/a.set $folder/b.txt
-set -l got (complete_line "quorbin-restore set $folder/")
-if not string match -q -- "*$folder/Ordner/ $folder/a.set*" "$got"
-    echo "FAIL: a set file gave '$got'"
-    set failures (math $failures + 1)
+for case in "set $folder/|$folder/Ordner/ $folder/a.set" "dir x --set=$folder/|$folder/Ordner/ $folder/a.set" \
+        "dir x --to=$folder/|$folder/Ordner/"
+    set -l parts (string split -m1 '|' -- $case)
+    set -l got (complete_line "quorbin-restore $parts[1]")
+    if test "$got" != "$parts[2]"
+        echo "FAIL: '$parts[1]' gave '$got', expected '$parts[2]'"
+        set failures (math $failures + 1)
+    end
 end
 rm -rf $folder
 test $failures -eq 0

@@ -39,6 +39,8 @@ QString optionWords(std::span<const OptionSpec> options)
     return words.join(u' ');
 }
 
+QString optionWords(const std::vector<OptionSpec>& options) { return optionWords(std::span(options)); }
+
 QString names(std::span<const CommandSpec> commands)
 {
     QStringList words;
@@ -79,9 +81,9 @@ struct Action {
 };
 const Action kActions[] = {
     {ValueKind::Rule, "COMPREPLY=($(compgen -W \"%1\" -- \"$cur\"))", "compadd -- %1", "-x -a '%1'"},
-    {ValueKind::SetFile, "_filedir set", "_files -g '*.set'", "-x -a '(__fish_complete_suffix .set)'"},
+    {ValueKind::SetFile, "_filedir set", "_files -g '*.set'", "-x -a '(__quorbin_restore_sets)'"},
     {ValueKind::File, "_filedir", "_files", "-r -F"},
-    {ValueKind::Directory, "_filedir -d", "_files -/", "-x -a '(__fish_complete_directories)'"},
+    {ValueKind::Directory, "_filedir -d", "_files -/", "-x -a '(__fish_complete_directories (__quorbin_restore_value))'"},
     {ValueKind::Count, "COMPREPLY=($(compgen -W \"%1\" -- \"$cur\"))", "compadd -- %1", "-x -a '%1'"},
     {ValueKind::Text, ":", ":", "-x"},
 };
@@ -107,7 +109,7 @@ struct CaseSyntax {
     const char* valueBranch;       // %1: the options, %2: the action
     const char* separator;         // between the options of a branch
     const char* commandBranch;     // %1: the command, %2: its options, %3: its arguments' action
-    const char* subcommandList;    // %1: the subcommands
+    const char* subcommandList;    // %1: the subcommands, %2: their options
     const char* subcommandBranch;  // as commandBranch
 };
 
@@ -129,7 +131,8 @@ CaseParts caseParts(const CaseSyntax& syntax)
                               .arg(QLatin1String(command.name), optionWords(command.options),
                                    action(argumentKind(command), syntax.action));
         if (!command.subcommands.empty())
-            parts.commands += QLatin1String(syntax.subcommandList).arg(names(command.subcommands));
+            parts.commands += QLatin1String(syntax.subcommandList)
+                                  .arg(names(command.subcommands), optionWords(distinctOptions(command.subcommands)));
         parts.commands += QStringLiteral(" ;;\n");
         for (const CommandSpec& sub : command.subcommands)
             parts.subcommands += QLatin1String(syntax.subcommandBranch)
@@ -147,7 +150,7 @@ QString bashCompletion()
                                                             "        %1)\n            %2\n            return ;;\n",
                                                             " | ",
                                                             "        %1) options=\"%2\" arguments=\"%3\"",
-                                                            " subcommands=\"%1\"",
+                                                            " subcommands=\"%1\" suboptions=\"%2\"",
                                                             "        %1) options+=\" %2\" arguments=\"%3\" ;;\n"});
     return QStringLiteral(
                "# bash completion for quorbin-restore, written by the build from the program's list of\n"
@@ -167,7 +170,7 @@ QString bashCompletion()
                "    esac\n"
                "    $split && return\n"
                "\n"
-               "    local options arguments subcommands= subcommand= word\n"
+               "    local options arguments subcommands= suboptions= subcommand= word ended=\n"
                "    case ${words[1]} in\n"
                "%3"
                "        *) return ;;\n"
@@ -180,11 +183,17 @@ QString bashCompletion()
                "            COMPREPLY=($(compgen -W \"$subcommands\" -- \"$cur\"))\n"
                "            return\n"
                "        fi\n"
+               "        # Before the subcommand its options are taken too.\n"
+               "        [[ -z $subcommand ]] && options+=\" $suboptions\"\n"
                "        case $subcommand in\n"
                "%4"
                "        esac\n"
                "    fi\n"
-               "    if [[ $cur == -* ]]; then\n"
+               "    # After \"--\" every word is an argument.\n"
+               "    for word in \"${words[@]:2:cword-2}\"; do\n"
+               "        [[ $word == -- ]] && ended=1\n"
+               "    done\n"
+               "    if [[ -z $ended && $cur == -* ]]; then\n"
                "        COMPREPLY=($(compgen -W \"$options -h --help\" -- \"$cur\"))\n"
                "        return\n"
                "    fi\n"
@@ -200,7 +209,7 @@ QString zshCompletion()
                                                             "    %1) %2 ;;\n",
                                                             "|",
                                                             "    %1) options=(%2) arguments=\"%3\"",
-                                                            " subcommands=(%1)",
+                                                            " subcommands=(%1) suboptions=(%2)",
                                                             "      %1) options+=(%2) arguments=\"%3\" ;;\n"});
     return QStringLiteral(
                "#compdef quorbin-restore\n"
@@ -229,7 +238,7 @@ QString zshCompletion()
                "  fi\n"
                "  _quorbin-restore-value ${words[CURRENT-1]} && return\n"
                "\n"
-               "  local -a options subcommands\n"
+               "  local -a options subcommands suboptions\n"
                "  local arguments subcommand word\n"
                "  case ${words[2]} in\n"
                "%3"
@@ -243,11 +252,15 @@ QString zshCompletion()
                "      compadd -- $subcommands\n"
                "      return\n"
                "    fi\n"
+               "    # Before the subcommand its options are taken too.\n"
+               "    [[ -z $subcommand ]] && options+=($suboptions)\n"
                "    case $subcommand in\n"
                "%4"
                "    esac\n"
                "  fi\n"
-               "  if [[ $PREFIX == -* ]]; then\n"
+               "  # After \"--\" every word is an argument.\n"
+               "  integer ended=${words[(I)--]}\n"
+               "  if (( ended == 0 || ended >= CURRENT )) && [[ $PREFIX == -* ]]; then\n"
                "    compadd -- $options -h --help\n"
                "    return\n"
                "  fi\n"
@@ -275,23 +288,35 @@ QString fishCompletion()
                 lines += u' ' + action;
             lines += u'\n';
         }
-        lines += QStringLiteral("%1 -n '%2' -s h -l help\n").arg(complete, condition);
     };
     const auto argumentLine = [&](const CommandSpec& command, const QString& condition) {
         const ValueKind kind = argumentKind(command);
         if (kind != ValueKind::Text)
             lines += QStringLiteral("%1 -n '%2' %3\n").arg(complete, condition, fishAction(kind));
     };
+    QString subcommandLists;
     for (const CommandSpec& command : commandSpecs()) {
         const QString name = QString::fromLatin1(command.name);
         const QString using_ = QStringLiteral("__quorbin_restore_using ") + name;
         optionLines(command.options, using_);
+        lines += QStringLiteral("%1 -n '%2' -s h -l help\n").arg(complete, using_);
         if (command.subcommands.empty()) {
             argumentLine(command, using_);
             continue;
         }
-        lines += QStringLiteral("%1 -n '__quorbin_restore_needs_subcommand %2 %3' -a '%3'\n")
-                     .arg(complete, name, names(command.subcommands));
+        // The options that take a value: the word after one is no subcommand.
+        QStringList valued;
+        for (const OptionSpec& option : distinctOptions(std::span(&command, 1))) {
+            if (option.value != ValueKind::None)
+                valued += spellings(option);
+        }
+        subcommandLists += QStringLiteral("set -g __quorbin_restore_%1_subcommands %2\n"
+                                          "set -g __quorbin_restore_%1_valued %3\n")
+                               .arg(name, names(command.subcommands), valued.join(u' '));
+        const QString needs = QStringLiteral("__quorbin_restore_needs_subcommand ") + name;
+        lines += QStringLiteral("%1 -n '%2' -a '%3'\n").arg(complete, needs, names(command.subcommands));
+        // Taken before the subcommand too.
+        optionLines(distinctOptions(command.subcommands), QStringLiteral("__quorbin_restore_using ") + name + QStringLiteral(" \"\""));
         for (const CommandSpec& sub : command.subcommands) {
             const QString subUsing = using_ + u' ' + QString::fromLatin1(sub.name);
             optionLines(sub.options, subUsing);
@@ -302,30 +327,61 @@ QString fishCompletion()
                "# fish completion for quorbin-restore, written by the build from the program's list of\n"
                "# commands and options\n"
                "\n"
-               "# True when the command is $argv[1] and, for ftp, the subcommand $argv[2].\n"
+               "%3"
+               "\n"
+               "# The subcommand of the command $argv[1] given so far, if any.\n"
+               "function __quorbin_restore_subcommand\n"
+               "    set -l subcommands __quorbin_restore_$argv[1]_subcommands\n"
+               "    set -l valued __quorbin_restore_$argv[1]_valued\n"
+               "    set -l skip 0\n"
+               "    for word in (commandline -opc)[3..-1]\n"
+               "        if test $skip = 1\n"
+               "            set skip 0\n"
+               "        else if contains -- $word $$valued\n"
+               "            set skip 1\n"
+               "        else if contains -- $word $$subcommands\n"
+               "            echo $word\n"
+               "            return 0\n"
+               "        end\n"
+               "    end\n"
+               "    return 1\n"
+               "end\n"
+               "\n"
+               "# True when the command is $argv[1] and, where given, the subcommand $argv[2] (\"\": none yet).\n"
                "function __quorbin_restore_using\n"
                "    set -l words (commandline -opc)\n"
                "    test (count $words) -ge 2; and test \"$words[2]\" = $argv[1]; or return 1\n"
                "    test (count $argv) -lt 2; and return 0\n"
-               "    contains -- $argv[2] $words[3..-1]\n"
+               "    set -l subcommand (__quorbin_restore_subcommand $argv[1])\n"
+               "    test \"$subcommand\" = $argv[2]\n"
                "end\n"
                "\n"
-               "# True when the command is $argv[1] and none of its subcommands $argv[2..] is given yet.\n"
+               "# True when the command is $argv[1], no subcommand is given yet and the word before the\n"
+               "# cursor is no option that wants a value.\n"
                "function __quorbin_restore_needs_subcommand\n"
                "    set -l words (commandline -opc)\n"
                "    test (count $words) -ge 2; and test \"$words[2]\" = $argv[1]; or return 1\n"
-               "    for word in $words[3..-1]\n"
-               "        contains -- $word $argv[2..-1]; and return 1\n"
-               "    end\n"
-               "    return 0\n"
+               "    set -l valued __quorbin_restore_$argv[1]_valued\n"
+               "    contains -- $words[-1] $$valued; and return 1\n"
+               "    not __quorbin_restore_subcommand $argv[1] >/dev/null\n"
+               "end\n"
+               "\n"
+               "# The value in the word under the cursor: \"--to=/tm\" gives \"/tm\".\n"
+               "function __quorbin_restore_value\n"
+               "    string replace -r -- '^--[^=]*=' '' (commandline -ct)\n"
+               "end\n"
+               "\n"
+               "# Backup sets (*.set) and folders, where fish would offer every file.\n"
+               "function __quorbin_restore_sets\n"
+               "    __fish_complete_suffix (__quorbin_restore_value) .set | string match -r -- '.*(/|\\.set)$'\n"
                "end\n"
                "\n"
                "%1 -f\n"
                "%1 -n 'test (count (commandline -opc)) -eq 1' -a '%2'\n"
                "%1 -n 'test (count (commandline -opc)) -eq 1' -s h -l help\n"
                "%1 -n 'test (count (commandline -opc)) -eq 1' -s V -l version\n"
-               "%3")
-        .arg(complete, names(commandSpecs()), lines);
+               "%4")
+        .arg(complete, names(commandSpecs()), subcommandLists, lines);
 }
 
 }  // namespace quorbin::cli

@@ -71,7 +71,7 @@ int runMount(const CommandLine& line)
 
 QString mountPointArgument(const QString& argument)
 {
-    const QString mountPoint = QDir(argument).absolutePath();
+    QString mountPoint = QDir(argument).absolutePath();
     // A mount left by a crash is no folder now; the mount says what it is.
     if (QFileInfo(mountPoint).isDir() || mount::isDeadMount(mountPoint))
         return mountPoint;

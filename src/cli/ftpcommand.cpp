@@ -196,7 +196,9 @@ int list(FtpSession& session, const QStringList& arguments)
                          {QStringLiteral("name"), entry.name},
                          {QStringLiteral("kind"), entry.directory ? QStringLiteral("dir") : QStringLiteral("file")},
                          {QStringLiteral("size"), entry.size},
-                         {QStringLiteral("time"), listedTime(entry, offset)}});
+                         {QStringLiteral("time"), entry.resolution == FtpTimeResolution::Day && entry.modified.isValid()
+                                                      ? QJsonValue(listedTime(entry, offset))
+                                                      : isoTime(entry.modified.addSecs(offset))}});
             json->count(QStringLiteral("entries"));
             continue;
         }

@@ -1,4 +1,5 @@
 #include "fixtures/cli.h"
+#include "fixtures/jsonlines.h"
 #include "fixtures/sandbox.h"
 #include "fixtures/storewriter.h"
 #include "platform/datetime.h"
@@ -275,6 +276,18 @@ TEST_F(DirCommandTest, InterruptedInTheMiddleOfAFileItLeavesNothingHalfWrittenAn
         EXPECT_EQ(QDir(targetDirectory).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
         EXPECT_EQ(tempFiles(), QStringList());
     }
+
+    // With --json the summary says it: the status the shell sees and the files not reached.
+    QString out;
+    EXPECT_TRUE(interruptCli({"dir", kStart, "--json"}, env(), halfWritten, SIGINT, &out));
+    const QList<QJsonObject> objects = parseJsonLines(out);
+    ASSERT_FALSE(objects.isEmpty());
+    const QJsonObject summary = objects.last();
+    EXPECT_EQ(summary["type"].toString(), "summary");
+    EXPECT_EQ(summary["exit"].toInt(), 128 + SIGINT);
+    EXPECT_EQ(summary["cause"].toString(), "cancelled");
+    EXPECT_EQ(summary["not_reached"].toInt(), 3 - objectsOfType(objects, "file").size()) << qPrintable(out);
+    EXPECT_EQ(readFile("C:\\Docs\\Sub\\gross.bin"), QByteArray("the user's old file"));
 }
 
 TEST_F(DirCommandTest, NoVersionBeforeTheDateTakesTheOldestAndSaysSo)

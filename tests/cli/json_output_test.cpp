@@ -42,7 +42,8 @@ protected:
         const QString what = arguments.join(' ');
         EXPECT_EQ(r.exitCode, exitCode) << qPrintable(what + '\n' + r.out + r.err);
         const QList<QJsonObject> objects = parseJsonLines(r.out);
-        for (const QJsonObject& object : objects + progressOf(r.err))
+        progress_ = progressOf(r.err);
+        for (const QJsonObject& object : objects + progress_)
             EXPECT_EQ(mismatchWithDescription(object), QString()) << qPrintable(what);
         EXPECT_FALSE(objects.isEmpty()) << qPrintable(what);
         if (objects.isEmpty())
@@ -66,6 +67,8 @@ protected:
             EXPECT_EQ(object["type"].toString(), "progress");
         return progress;
     }
+    QList<QJsonObject> progress_;  // of the last run
+
     static QJsonObject fileNamed(const QList<QJsonObject>& objects, const QString& original)
     {
         for (const QJsonObject& file : objectsOfType(objects, "file"))
@@ -101,6 +104,9 @@ TEST_F(JsonOutputTest, DirTellsEachFileWhereItWentAndWhyOneFailed)
     EXPECT_EQ(summary["written_to"].toString(), platform::toHostPath("E:\\Neu"));
     EXPECT_FALSE(summary["dry_run"].toBool());
     EXPECT_EQ(readFile("E:\\Neu\\a.txt"), "zwei");
+    // The first file's end is shown at once, with the totals counted before.
+    ASSERT_FALSE(progress_.isEmpty());
+    EXPECT_EQ(progress_.first()["files_total"].toInt(), 3);
 }
 
 // Every command that takes --json, each run's lines checked against the description.

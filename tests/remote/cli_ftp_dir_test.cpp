@@ -2,12 +2,14 @@
 #include "remote/ftptestbase.h"
 
 #include "fixtures/cli.h"
+#include "fixtures/jsonlines.h"
 #include "fixtures/storewriter.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/winpath.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QTimeZone>
 #include <QRegularExpression>
 
@@ -368,6 +370,60 @@ TEST_F(FtpDirTest, VerifyNamesEachBadContainerWithItsCause)
     // A check needs no drive's folder: the set's folder is checked whole.
     EXPECT_EQ(ftp({"verify", "Set1"}).out, remote.out);
     EXPECT_TRUE(snapshot("C:\\").keys().filter(".txt").isEmpty()) << "nothing written";
+}
+
+// With --json a run from the mirror tells each file as a run of the same store on disk does,
+// and ls and get give their objects too; every line as the manual page describes it.
+TEST_F(FtpDirTest, JsonObjectsAreThoseOfALocalRunOfTheSameStore)
+{
+    writeTree();
+    writeStoredFile(docs() + "\\fremd.txt.00001.nxz", "x", "anders", at(10));
+    serve(FtpServerKind::Tls);
+    const auto objectsOf = [](const CliResult& r, int exitCode) {
+        EXPECT_EQ(r.exitCode, exitCode) << qPrintable(r.err);
+        const QList<QJsonObject> objects = parseJsonLines(r.out);
+        for (const QJsonObject& object : objects)
+            EXPECT_EQ(mismatchWithDescription(object).toStdString(), "");
+        EXPECT_EQ(objects.isEmpty() ? QString() : objects.last()["exit"].toVariant().toString(),
+                  QString::number(exitCode));
+        return objects;
+    };
+    // The same but for the message, which names the path on the server.
+    const auto files = [](const QList<QJsonObject>& objects) {
+        QStringList lines;
+        for (QJsonObject file : objectsOfType(objects, "file")) {
+            file.remove("message");
+            lines << QString::fromUtf8(QJsonDocument(file).toJson(QJsonDocument::Compact));
+        }
+        lines.sort();
+        return lines.join(u'\n').toStdString();
+    };
+    for (const char* command : {"dir", "verify"}) {
+        SCOPED_TRACE(command);
+        QStringList tail{"--json"};
+        if (QLatin1String(command) == "dir")
+            tail << "--to" << "E:\\Neu";
+        const QList<QJsonObject> local =
+            objectsOf(runCli(QStringList{command, docs(), "--set", "C:\\Sets\\ftp.set"} + tail), 1);
+        QDir(host("e/Neu")).removeRecursively();
+        const QList<QJsonObject> remote = objectsOf(ftp(QStringList{command, "Set1/C$/Docs"} + tail), 1);
+        EXPECT_EQ(files(remote), files(local));
+        EXPECT_EQ(objectsOfType(remote, "file").size(), 4);
+        EXPECT_EQ(remote.last()["command"].toString(), QString("ftp ") + command);
+        EXPECT_EQ(remote.last()["errors"].toInt(), 1);
+    }
+
+    const QList<QJsonObject> listed = objectsOf(ftp({"ls", "Set1/C$/Docs", "--json"}), 0);
+    EXPECT_EQ(objectsOfType(listed, "entry").size(), 5) << "a.txt twice, fremd.txt, liesmich.txt, Sub";
+    const QList<QJsonObject> got = objectsOf(ftp({"get", "Set1/C$/Docs/a.txt.00001.nxz", "D:\\a.txt", "--json"}), 0);
+    ASSERT_EQ(objectsOfType(got, "file").size(), 1);
+    const QJsonObject file = objectsOfType(got, "file").first();
+    EXPECT_EQ(file["status"].toString(), "restored");
+    EXPECT_EQ(file["size"].toInt(), 4);
+    EXPECT_EQ(file["written"].toString(), platform::toHostPath("D:\\a.txt"));
+    const QList<QJsonObject> missing = objectsOf(ftp({"get", "Set1/C$/Docs/fehlt.txt", "D:\\f.txt", "--json"}), 1);
+    ASSERT_EQ(objectsOfType(missing, "file").size(), 1);
+    EXPECT_EQ(objectsOfType(missing, "file").first()["status"].toString(), "error");
 }
 
 TEST_F(FtpDirTest, UsageErrors)

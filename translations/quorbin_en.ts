@@ -1185,6 +1185,18 @@ file not restored or bad), 2 usage error.
         <source>Das neue Startverzeichnis ist eine Datei: %1</source>
         <translation>The new start directory is a file: %1</translation>
     </message>
+    <message>
+        <source>Für alle Befehle: -h, --help diese Hilfe; -- beendet die Optionen.</source>
+        <translation>For every command: -h, --help this help; -- ends the options.</translation>
+    </message>
+    <message>
+        <source>-j N ist --jobs N.</source>
+        <translation>-j N is --jobs N.</translation>
+    </message>
+    <message>
+        <source>--json: JSON Lines auf der Standardausgabe statt der Zeilen (man quorbin-restore, JSON OUTPUT).</source>
+        <translation>--json: JSON Lines on standard output in place of the lines (man quorbin-restore, JSON OUTPUT).</translation>
+    </message>
 </context>
 <context>
     <name>Engine</name>

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 
@@ -30,6 +31,28 @@ const Command kCommands[] = {
     {"find", QT_TRANSLATE_NOOP("Cli", "gesicherte Dateien nach ihrem Originalnamen suchen"), kFindHelp, runFind},
     {"mount", QT_TRANSLATE_NOOP("Cli", "die Datensicherung als nur lesbaren Ordner einhängen"), kMountHelp, runMount},
 };
+
+// What every command's help leaves out: the options that all commands write alike.
+QString commonOptionsHelp(const CommandSpec& spec)
+{
+    const std::vector<OptionSpec> options = distinctOptions(std::span(&spec, 1));
+    const auto takes = [&options](const char* name) {
+        return std::any_of(options.begin(), options.end(), [name](const OptionSpec& o) { return qstrcmp(o.name, name) == 0; });
+    };
+    QString help = u'\n' + QCoreApplication::translate("Cli", "Für alle Befehle: -h, --help diese Hilfe; -- beendet die Optionen.");
+    if (takes("jobs"))
+        help += u'\n' + QCoreApplication::translate("Cli", "-j N ist --jobs N.");
+    if (takes("json"))
+        help += u'\n' + QCoreApplication::translate(
+                             "Cli", "--json: JSON Lines auf der Standardausgabe statt der Zeilen (man quorbin-restore, "
+                                    "JSON OUTPUT).");
+    return help;
+}
+
+QString commandHelp(const Command& command)
+{
+    return helpText(command.help) + commonOptionsHelp(*findCommandSpec(commandSpecs(), QString::fromLatin1(command.name)));
+}
 
 QString programHelp()
 {
@@ -67,7 +90,7 @@ int main(int argc, char* argv[])
     if (name == u"help" && arguments.size() == 1) {
         for (const Command& c : kCommands) {
             if (arguments.first() == QLatin1String(c.name)) {
-                printLine(helpText(c.help));
+                printLine(commandHelp(c));
                 return kOk;
             }
         }
@@ -95,7 +118,7 @@ int main(int argc, char* argv[])
         try {
             const CommandLine line = parseCommandLine(*findCommandSpec(commandSpecs(), name), arguments);
             if (line.helpAsked) {
-                printLine(helpText(c.help));
+                printLine(commandHelp(c));
                 return kOk;
             }
             if (line.has("json"))

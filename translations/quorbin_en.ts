@@ -1197,6 +1197,10 @@ file not restored or bad), 2 usage error.
         <source>--json: JSON Lines auf der Standardausgabe statt der Zeilen (man quorbin-restore, JSON OUTPUT).</source>
         <translation>--json: JSON Lines on standard output in place of the lines (man quorbin-restore, JSON OUTPUT).</translation>
     </message>
+    <message>
+        <source>Kein Verzeichnis, eine Datei: %1 (%2)</source>
+        <translation>Not a directory but a file: %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>Engine</name>

@@ -45,10 +45,12 @@ QString notAStorePath(const QString& path)
 
 void requireDirectory(const QString& directory)
 {
-    if (!platform::directoryExists(directory))
-        throw CommandError(QCoreApplication::translate("Cli", "Verzeichnis nicht gefunden: %1 (%2)")
-                               .arg(directory, platform::hostPathOf(directory)),
-                           kFailed);
+    if (platform::directoryExists(directory))
+        return;
+    // A file where a folder is meant is a mistake of its own, not a missing folder.
+    const char* why = platform::fileExists(directory) ? QT_TRANSLATE_NOOP("Cli", "Kein Verzeichnis, eine Datei: %1 (%2)")
+                                                      : QT_TRANSLATE_NOOP("Cli", "Verzeichnis nicht gefunden: %1 (%2)");
+    throw CommandError(QCoreApplication::translate("Cli", why).arg(directory, platform::hostPathOf(directory)), kFailed);
 }
 
 std::optional<QString> readKey(const std::optional<QString>& keyFile, QString& error)

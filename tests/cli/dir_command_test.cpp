@@ -204,6 +204,12 @@ TEST_F(DirCommandTest, AMissingStartDirectoryFailsNamingItNoUsageError)
         EXPECT_EQ(r.err.trimmed(), named) << qPrintable(arguments.join(' '));
         EXPECT_TRUE(r.out.isEmpty());
     }
+    // A file where the folder is meant is named as such.
+    writeFile(kStart + "\\Datei", "x");
+    const CliResult file = runCli({"verify", kStart + "\\Datei"}, env());
+    EXPECT_EQ(file.exitCode, 1);
+    EXPECT_EQ(file.err.trimmed(), "Kein Verzeichnis, eine Datei: " + kStart + "\\Datei (" +
+                                      platform::toHostPath(kStart + "\\Datei") + ")");
 }
 
 TEST_F(DirCommandTest, TrailingSeparatorOfTheStartDirectoryIsDropped)

@@ -717,12 +717,6 @@ unreadable, 2 usage error (also a STORE-DIR that is no folder of the store).
         <translation>No versions found: %1</translation>
     </message>
     <message>
-        <source>Kein Ordner der Datensicherung (ohne Laufwerks- oder Serverebene wie C$): %1
-Ein Originalpfad wird mit --set oder STARTVERZ gesucht.</source>
-        <translation>Not a folder of the store (no drive or server level such as C$): %1
-An original path is looked up with --set or START-DIR.</translation>
-    </message>
-    <message>
         <source>Kein SHA-256-Fingerabdruck: %1</source>
         <translation>Not a SHA-256 fingerprint: %1</translation>
     </message>
@@ -1200,6 +1194,18 @@ file not restored or bad), 2 usage error.
     <message>
         <source>Kein Verzeichnis, eine Datei: %1 (%2)</source>
         <translation>Not a directory but a file: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Unbekannte Option: %1 (gemeint: --%2?)</source>
+        <translation>Unknown option: %1 (meant: --%2?)</translation>
+    </message>
+    <message>
+        <source>schon wiederhergestellt, nicht erneut geladen</source>
+        <translation>already restored, not fetched again</translation>
+    </message>
+    <message>
+        <source>Kein Ordner der Datensicherung (ohne Laufwerks- oder Serverebene wie C$): %1; ein Originalpfad wird mit --set oder STARTVERZ gesucht</source>
+        <translation>Not a folder of the store (no drive or server level such as C$): %1; an original path is looked up with --set or START-DIR</translation>
     </message>
 </context>
 <context>

@@ -20,16 +20,27 @@ QCommandLineOption optionOf(const OptionSpec& spec)
                                          : QCommandLineOption(names, QString(), QStringLiteral("value"));
 }
 
-bool takes(const CommandSpec& command, const OptionSpec& option)
-{
-    return std::any_of(command.options.begin(), command.options.end(),
-                       [&](const OptionSpec& o) { return qstrcmp(o.name, option.name) == 0; });
-}
-
 [[noreturn]] void refuse(const QString& why) { throw UsageError(why); }
 
 // Qt names an unknown option without its dashes.
 QString asTyped(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
+
+// "-json" would be read as "-j son": a long option's name after one dash is named as what
+// it is.
+void refuseLongNamesAfterOneDash(const QStringList& arguments, const std::vector<OptionSpec>& specs)
+{
+    for (const QString& argument : arguments) {
+        if (argument == u"--")
+            return;
+        if (!argument.startsWith(u'-') || argument.startsWith(QStringLiteral("--")) || argument.size() <= 2)
+            continue;
+        const QString name = argument.mid(1).section(u'=', 0, 0);
+        if (name == u"help" || std::any_of(specs.begin(), specs.end(), [&name](const OptionSpec& o) {
+                return name == QLatin1String(o.name);
+            }))
+            refuse(QCoreApplication::translate("Cli", "Unbekannte Option: %1 (gemeint: --%2?)").arg(argument, name));
+    }
+}
 
 // The names of the arguments as given: optional ones count only where more arguments than
 // required ones were given.
@@ -86,6 +97,7 @@ CommandLine parseCommandLine(const CommandSpec& command, const QStringList& argu
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOption(help);
 
+    refuseLongNamesAfterOneDash(arguments, specs);
     if (!parser.parse(QStringList{QStringLiteral("quorbin-restore")} + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         refuse(unknown.isEmpty()
@@ -119,7 +131,7 @@ CommandLine parseCommandLine(const CommandSpec& command, const QStringList& argu
             refuse(QCoreApplication::translate("Cli", "Unbekannter Unterbefehl: %1 (einer von: %2)")
                        .arg(line.subcommand, names.join(QStringLiteral(", "))));
         for (std::size_t i = 0; i < specs.size(); ++i) {
-            if (parser.isSet(options[i]) && !takes(command, specs[i]) && !takes(*argumentsSpec, specs[i]))
+            if (parser.isSet(options[i]) && !takesOption(command, specs[i].name) && !takesOption(*argumentsSpec, specs[i].name))
                 refuse(QCoreApplication::translate("Cli", "--%1 gilt nicht für %2 %3")
                            .arg(QString::fromLatin1(specs[i].name), name, line.subcommand));
         }

@@ -100,6 +100,12 @@ const CommandSpec* findCommandSpec(std::span<const CommandSpec> specs, QStringVi
     return nullptr;
 }
 
+bool takesOption(const CommandSpec& command, const char* name)
+{
+    return std::any_of(command.options.begin(), command.options.end(),
+                       [name](const OptionSpec& o) { return qstrcmp(o.name, name) == 0; });
+}
+
 std::vector<OptionSpec> distinctOptions(std::span<const CommandSpec> commands)
 {
     std::vector<OptionSpec> options;

@@ -42,6 +42,9 @@ struct CommandSpec {
 std::span<const CommandSpec> commandSpecs();
 const CommandSpec* findCommandSpec(std::span<const CommandSpec> specs, QStringView name);
 
+// Whether the command itself (not its subcommands) takes the option.
+bool takesOption(const CommandSpec& command, const char* name);
+
 // Each option that the commands or their subcommands take, once.
 std::vector<OptionSpec> distinctOptions(std::span<const CommandSpec> commands);
 

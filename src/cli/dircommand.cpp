@@ -57,10 +57,8 @@ int runDir(const CommandLine& line)
     requireDirectory(start);
     QString error;
     const auto key = keyFromOptions(keyFile, setFile, error);
-    if (!key) {
-        printError(error);
-        return kFailed;
-    }
+    if (!key)
+        throw CommandError(error, kFailed);
 
     DirRestoreJob::Options options = treeJobOptions(tree, start);
     options.key = [&key] { return *key; };

@@ -38,10 +38,8 @@ int runFile(const CommandLine& line)
         throw UsageError(QCoreApplication::translate("Cli", "Datum nicht lesbar: %1").arg(*date));
     QString error;
     const auto key = keyFromOptions(keyFile, setFile, error);
-    if (!key) {
-        printError(error);
-        return kFailed;
-    }
+    if (!key)
+        throw CommandError(error, kFailed);
     const QString stored = windowsPathOfArgument(line.arguments.at(0));
     const QString target = windowsPathOfArgument(line.arguments.at(1));
     // The target is a name the user typed: a "¯" in it is meant as it stands.

@@ -58,11 +58,7 @@ public:
                         printError(describe(unreadable));
                         return;
                     }
-                    QJsonObject folder{{QStringLiteral("type"), QStringLiteral("folder")},
-                                       {QStringLiteral("stored"), platform::toWindowsPath(unreadable.path)},
-                                       {QStringLiteral("status"), QStringLiteral("error")}};
-                    addFailure(folder, unreadable);
-                    json->print(folder);
+                    json->print(folderObject(platform::toWindowsPath(unreadable.path), unreadable));
                     json->count(QStringLiteral("folders_unread"));
                 }};
     }
@@ -75,8 +71,13 @@ private:
         ++found_;
         const VersionCandidate* newest = file.newest();
         if (!newest) {
-            printError(QCoreApplication::translate("Cli", "Zeit einer Version nicht lesbar: %1")
-                           .arg(terminalSafe(file.unreadableVersion)));
+            const QString unreadable = QCoreApplication::translate("Cli", "Zeit einer Version nicht lesbar: %1");
+            if (JsonRun* json = JsonRun::current()) {
+                json->print(warningObject(unreadable.arg(file.unreadableVersion), file.unreadableVersion));
+                json->failed(unreadable.arg(file.unreadableVersion));
+            } else {
+                printError(unreadable.arg(terminalSafe(file.unreadableVersion)));
+            }
             failed_ = true;
             return;
         }
@@ -104,7 +105,7 @@ private:
                            {QStringLiteral("stored"), newest.path},
                            {QStringLiteral("version_count"), file.versions.size()},
                            {QStringLiteral("time"), isoTime(newest.time)},
-                           {QStringLiteral("stored_size"), newest.size}};
+                           {QStringLiteral("stored_size"), newest.size >= 0 ? QJsonValue(newest.size) : QJsonValue::Null}};
         if (everyVersion_) {
             QJsonArray versions;
             for (const VersionCandidate& version : file.versions)
@@ -131,20 +132,18 @@ int runFind(const CommandLine& line)
         throw UsageError(QCoreApplication::translate("Cli", "Es fehlt: STARTVERZ oder --set SET-DATEI"));
     QString error;
     const std::optional<QString> start = storeStartOf(arguments.value(1), setFile, error);
-    if (!start) {
-        printError(error);
-        return kFailed;
-    }
+    if (!start)
+        throw CommandError(error, kFailed);
     FoundLines lines(everyVersion);
+    if (JsonRun* json = JsonRun::current())
+        json->count(QStringLiteral("found"), 0);
     if (!FindStoredFiles(*start, arguments.first(), lines.callbacks(), signalStopToken()))
         return kFailed;  // stopped by a signal
     if (lines.count() == 0) {
         const QString nothing = QCoreApplication::translate("Cli", "Nichts gefunden: %1").arg(arguments.first());
         printError(nothing);
-        if (JsonRun* json = JsonRun::current()) {
-            json->set(QStringLiteral("found"), 0);
+        if (JsonRun* json = JsonRun::current())
             json->failed(nothing);
-        }
     }
     return lines.status();
 }

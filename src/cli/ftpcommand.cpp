@@ -111,7 +111,7 @@ bool openSession(FtpSession& session, const FtpSettings& settings, QString& erro
     try {
         const ConnectOutcome outcome = ftpconnect(session, settings, noStatus(), noLog(), signalStopToken());
         for (const QString& warning : outcome.warnings)
-            printError(QCoreApplication::translate("Cli", "Warnung: %1").arg(warning));
+            warnOf(warning);
         if (!session.client.Connected()) {
             error = QCoreApplication::translate("Cli", "Keine FTP-Verbindung: %1")
                         .arg(outcome.loginFailure ? outcome.loginFailure->text() : QString());
@@ -187,6 +187,8 @@ int list(FtpSession& session, const QStringList& arguments)
     const FtpClient::StopScope scope(client, signalStopToken());
     enter(client, arguments.value(0));
     client.List();
+    if (JsonRun* json = JsonRun::current())
+        json->count(QStringLiteral("entries"), 0);
     const qint64 offset = ClockOffsetSeconds(session.TimeDifference);
     for (const FtpListEntry& entry : client.DirectoryListing()) {
         if (entry.name == u"." || entry.name == u"..")
@@ -255,7 +257,7 @@ int get(FtpSession& session, const QString& remote, const QString& target, const
     TerminalProgress progress;
     JsonProgress jsonProgress;
     JsonRun* json = JsonRun::current();
-    ProgressSink& shown = json && !progress.enabled() ? static_cast<ProgressSink&>(jsonProgress) : progress;
+    ProgressSink& shown = shownProgress(progress, jsonProgress);
     const TransferProgress transfer(session, shown);
     const JobContext context{signalStopToken(), RestoreReporter{noStatus(), noLog(), shown}};
     const JobResult result = FetchRemoteFileTo(session, name, key, context, full);
@@ -263,6 +265,8 @@ int get(FtpSession& session, const QString& remote, const QString& target, const
     if (result.ok())
         stampWithServerTime(session, name, full);
     if (json) {
+        json->count(QStringLiteral("restored"), 0);
+        json->count(QStringLiteral("errors"), 0);
         QJsonObject file{{QStringLiteral("type"), QStringLiteral("file")},
                          {QStringLiteral("remote"), remote},
                          {QStringLiteral("target"), target},
@@ -290,7 +294,7 @@ int get(FtpSession& session, const QString& remote, const QString& target, const
     return kFailed;
 }
 
-// The mirror opened, or why not (printed). The connect's warnings go to stderr.
+// The mirror opened; a CommandError says why not. The connect's warnings go to stderr.
 std::shared_ptr<RemoteStore> openStore(const FtpSettings& settings, const BackupSet& set, bool force)
 {
     RemoteStore::Options options;
@@ -298,27 +302,27 @@ std::shared_ptr<RemoteStore> openStore(const FtpSettings& settings, const Backup
     options.force = force;
     options.stop = signalStopToken();
     options.warn = [](const QString& warning) {
-        printError(QCoreApplication::translate("Cli", "Warnung: %1").arg(warning));
+        warnOf(warning);
     };
     try {
         QStringList warnings;
         auto store = OpenRemoteStore(settings, options, warnings);
         for (const QString& warning : warnings)
-            printError(QCoreApplication::translate("Cli", "Warnung: %1").arg(warning));
+            warnOf(warning);
         return store;
     } catch (const FtpError& e) {
-        printError(QCoreApplication::translate("Cli", "Keine FTP-Verbindung: %1").arg(e.text()));
+        throw CommandError(QCoreApplication::translate("Cli", "Keine FTP-Verbindung: %1").arg(e.text()), kFailed);
     } catch (const IoError& e) {
-        printError(QCoreApplication::translate("Cli", "Keine FTP-Verbindung: %1").arg(e.text()));
+        throw CommandError(QCoreApplication::translate("Cli", "Keine FTP-Verbindung: %1").arg(e.text()), kFailed);
     }
-    return nullptr;
 }
 
 // The store path of REMOTE-DIR; a UsageError where no walk may start. A restore needs a
-// drive's folder ("C$") to know where its files go; a check reads any folder.
-QString startOf(const RemoteStore& store, const QString& remoteDirectory, bool restoring)
+// drive's folder ("C$") to know where its files go; a check reads any folder. Known before
+// the connection, so that a mistyped folder costs no login.
+QString startOf(const BackupSet& set, const QString& remoteDirectory, bool restoring)
 {
-    QString start = store.storePathOf(remoteDirectory);
+    QString start = StorePathBelow(set.Ziel, remoteDirectory);
     if (start.isEmpty())
         throw UsageError(
             QCoreApplication::translate("Cli", "Kein Verzeichnis unter dem Basispfad: %1").arg(remoteDirectory));
@@ -332,11 +336,9 @@ int restoreTree(const FtpSettings& settings, const BackupSet& set, const Command
     const QStringList& arguments = line.arguments;
     const bool force = line.has("force");
     const TreeOptions tree = treeOptions(line);
-    const std::shared_ptr<RemoteStore> store = openStore(settings, set, force);
-    if (!store)
-        return kFailed;
-    DirRestoreJob::Options options = treeJobOptions(tree, startOf(*store, arguments.first(), true));
+    DirRestoreJob::Options options = treeJobOptions(tree, startOf(set, arguments.first(), true));
     refuseTargets(options);
+    const std::shared_ptr<RemoteStore> store = openStore(settings, set, force);
     options.key = [key = set.SCHLUESSEL] { return key; };
     options.jobs = tree.jobs > 0 ? tree.jobs : kRemoteWorkers;
     options.store = store;
@@ -352,10 +354,8 @@ int verifyTree(const FtpSettings& settings, const BackupSet& set, const CommandL
     const QStringList& arguments = line.arguments;
     const bool allVersions = line.has("all-versions");
     const int jobs = jobsOption(line, kMaxWorkers);
+    const QString start = startOf(set, arguments.first(), false);
     const std::shared_ptr<RemoteStore> store = openStore(settings, set, false);
-    if (!store)
-        return kFailed;
-    const QString start = startOf(*store, arguments.first(), false);
     return verifyStore(VerifyRequest{start, [key = set.SCHLUESSEL] { return key; }, allVersions,
                                      jobs > 0 ? jobs : kRemoteWorkers, store});
 }
@@ -379,15 +379,11 @@ int mountMirror(const FtpSettings& settings, const BackupSet& set, qint64 cacheM
         return kFailed;
     }
     const std::shared_ptr<RemoteStore> store = openStore(settings, set, false);
-    if (!store)
-        return kFailed;
     const QString root = store->storePathOf(QString());
     const QString shown = settings.host + u':' + store->nameOf(root);
     const std::optional<QString> setFolder = mount::storeSetFolder(root, error, *store, shown);
-    if (!setFolder) {
-        printError(error);
-        return kFailed;
-    }
+    if (!setFolder)
+        throw CommandError(error, kFailed);
     mount::MountRequest request;
     request.setFolder = *setFolder;
     request.key = set.SCHLUESSEL;
@@ -419,10 +415,8 @@ int runFtp(const CommandLine& line)
     const QString& action = line.subcommand;
     QString error;
     const std::optional<BackupSet> set = readSetArgument(*setFile, error);
-    if (!set) {
-        printError(error);
-        return kFailed;
-    }
+    if (!set)
+        throw CommandError(error, kFailed);
     const ProgramSettings program = ReadProgramSettings(QStringLiteral("quorbin.ini"));
     FtpSettings settings = FtpSettingsFromSet(*set, program);
     // The command line's word goes before quorbin.ini's, also before its NURSSL.
@@ -445,20 +439,17 @@ int runFtp(const CommandLine& line)
         return mountMirror(settings, *set, MountCacheMiB(program), line);
 
     FtpSession session;
-    if (!openSession(session, settings, error)) {
-        printError(error);
-        return kFailed;
-    }
+    if (!openSession(session, settings, error))
+        throw CommandError(error, kFailed);
     try {
         if (action == u"ls")
             return list(session, line.arguments);
         return get(session, line.arguments.at(0), windowsPathOfArgument(line.arguments.at(1)), set->SCHLUESSEL);
     } catch (const FtpError& e) {
-        printError(QCoreApplication::translate("Cli", "FTP-Fehler: %1").arg(e.text()));
+        throw CommandError(QCoreApplication::translate("Cli", "FTP-Fehler: %1").arg(e.text()), kFailed);
     } catch (const IoError& e) {
-        printError(e.text());
+        throw CommandError(e.text(), kFailed);
     }
-    return kFailed;
 }
 
 }  // namespace quorbin::cli

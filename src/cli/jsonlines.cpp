@@ -5,6 +5,7 @@
 #include "engine/storepath.h"
 #include "platform/replacefile.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -56,7 +57,7 @@ void JsonRun::failed(const QString& message)
 
 void JsonRun::finish(int exitStatus)
 {
-    summary_.insert(QStringLiteral("seconds"), double(clock_.elapsed()) / 1000.0);
+    summary_.insert(QStringLiteral("seconds"), seconds());
     summary_.insert(QStringLiteral("exit"), exitStatus);
     print(summary_);
 }
@@ -107,13 +108,47 @@ QJsonObject storedFileObject(const QString& type, const QString& storedPath)
 {
     QJsonObject object{{QStringLiteral("type"), type}, {QStringLiteral("stored"), storedPath}};
     if (HasVersionSuffix(storedPath)) {
-        object.insert(QStringLiteral("original"), DecodeStoreFile(storedPath));
+        object.insert(QStringLiteral("original"), RestoreBlanks(DecodeStoreFile(storedPath)));
         // ".00002.nxz": the digits after the first dot of the suffix.
         object.insert(QStringLiteral("version"), storedPath.right(kVersionSuffixLength).mid(1, 5).toInt());
     } else {
-        object.insert(QStringLiteral("original"), DecodeStoreEntry(storedPath));
+        object.insert(QStringLiteral("original"), RestoreBlanks(DecodeStoreEntry(storedPath)));
     }
     return object;
+}
+
+QJsonObject folderObject(const QString& stored, const JobResult& result)
+{
+    QJsonObject object{{QStringLiteral("type"), QStringLiteral("folder")},
+                       {QStringLiteral("stored"), stored},
+                       {QStringLiteral("status"), QStringLiteral("error")}};
+    addFailure(object, result);
+    return object;
+}
+
+QJsonObject warningObject(const QString& message, const QString& stored)
+{
+    QJsonObject object{{QStringLiteral("type"), QStringLiteral("warning")}, {QStringLiteral("message"), message}};
+    if (!stored.isEmpty())
+        object.insert(QStringLiteral("stored"), stored);
+    return object;
+}
+
+void warnOf(const QString& warning, const QString& stored)
+{
+    if (JsonRun* json = JsonRun::current()) {
+        json->print(warningObject(warning, stored));
+        return;
+    }
+    TerminalProgress::clearActiveLine();
+    printError(QCoreApplication::translate("Cli", "Warnung: %1").arg(warning));
+}
+
+ProgressSink& shownProgress(TerminalProgress& terminal, JsonProgress& json)
+{
+    if (jsonWanted() && !terminal.enabled())
+        return json;
+    return terminal;
 }
 
 void JsonProgress::started(qint64 files, qint64 bytes)
@@ -135,7 +170,7 @@ void JsonProgress::advanced(qint64 filesDone, qint64 bytesDone)
     QJsonObject progress{{QStringLiteral("type"), QStringLiteral("progress")},
                          {QStringLiteral("files_done"), files_},
                          {QStringLiteral("bytes_done"), bytesDone},
-                         {QStringLiteral("seconds"), double(now) / 1000.0}};
+                         {QStringLiteral("seconds"), currentRun ? currentRun->seconds() : double(now) / 1000.0}};
     if (totalFiles_ > 0)
         progress.insert(QStringLiteral("files_total"), totalFiles_);
     if (totalBytes_ > 0)

@@ -2,6 +2,7 @@
 // --json: JSON Lines on standard output in place of the log and record lines, one object a
 // line, and at the end one "summary" object. Fields and cause words are English and stable;
 // "message" carries the translated text beside them.
+#include "cli/terminalprogress.h"
 #include "platform/job.h"
 #include "platform/reporter.h"
 
@@ -33,6 +34,7 @@ public:
     void failed(const QString& message);
     // The "summary" object: the fields, the seconds since the run began and the exit status.
     void finish(int exitStatus);
+    double seconds() const { return double(clock_.elapsed()) / 1000.0; }
 
 private:
     QJsonObject summary_;
@@ -54,6 +56,13 @@ QJsonValue isoTime(const QDateTime& time);
 // (the path it had), "version" (its number; absent for a file without version suffix).
 QJsonObject storedFileObject(const QString& type, const QString& storedPath);
 
+// A store folder that could not be read, and a warning (about a stored file where it names one).
+QJsonObject folderObject(const QString& stored, const JobResult& result);
+QJsonObject warningObject(const QString& message, const QString& stored = {});
+
+// A warning: with --json an object on standard output, else "Warnung: …" on standard error.
+void warnOf(const QString& warning, const QString& stored = {});
+
 // Progress as "progress" objects on standard error, at most every 250 ms: for --json when
 // standard error is no terminal.
 class JsonProgress : public ProgressSink {
@@ -68,5 +77,9 @@ private:
     qint64 lastShown_ = -1000;
     QElapsedTimer clock_;
 };
+
+// Where a command's progress shows: the terminal's line, or with --json and no terminal the
+// objects.
+ProgressSink& shownProgress(TerminalProgress& terminal, JsonProgress& json);
 
 }  // namespace quorbin::cli

@@ -2,8 +2,10 @@
 
 #include "engine/storepath.h"
 #include "platform/files.h"
+#include "platform/replacefile.h"
 #include "platform/winpath.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace quorbin::cli {
@@ -20,34 +22,60 @@ void JsonWalk::watch(DirRestoreJob::Options& options)
                                                                              const JobResult& result) {
         if (before)
             before(folder, result);
-        folderUnread(folder, result);
+        ++failures_;
+        run_.count(QStringLiteral("folders_unread"));
+        run_.print(folderObject(folder, result));
     };
-    options.warn = [this](const QString& warning) {
-        run_.print({{QStringLiteral("type"), QStringLiteral("warning")}, {QStringLiteral("message"), warning}});
-    };
+    options.warn = [this](const QString& warning) { run_.print(warningObject(warning)); };
     options.notReached = [this](std::optional<qint64> notReached) {
         run_.set(QStringLiteral("not_reached"), notReached ? QJsonValue(*notReached) : QJsonValue::Null);
     };
+    // Every count is there, 0 too, so that a script can test it.
+    const QStringList counts = options.verifyOnly
+                                   ? QStringList{"files", "ok", "errors", "folders_unread"}
+                                   : QStringList{"files", "restored", "ok", "skipped", "errors", "folders_unread"};
+    for (const QString& field : counts)
+        run_.count(field, 0);
     if (!options.verifyOnly)
         run_.set(QStringLiteral("dry_run"), options.dryRun);
-    if (writes_) {
-        const QString written = options.newStartDirectory.isEmpty() ? DecodeStoreDir(options.startDirectory)
-                                                                    : options.newStartDirectory;
-        run_.set(QStringLiteral("written_to"), platform::toHostPath(written));
-    }
+    if (writes_)
+        writtenTo_ = options.newStartDirectory.isEmpty() ? DecodeStoreDir(options.startDirectory)
+                                                        : options.newStartDirectory;
+}
+
+void JsonWalk::finished(const JobResult& result)
+{
+    if (restored_ > 0)
+        run_.set(QStringLiteral("written_to"), platform::toHostPath(writtenTo_));
+    if (result.ok())
+        return;
+    run_.failed(result);
+    // The walk's end names the counts; its cause is the files': kept as answered where that
+    // was all, a full disk where one ended it.
+    if (failures_ == 0 && skipped_ > 0)
+        run_.set(QStringLiteral("cause"), QStringLiteral("kept"));
+    else if (sawFullDisk_)
+        run_.set(QStringLiteral("cause"), QStringLiteral("no_space"));
 }
 
 void JsonWalk::fileDone(const FileOutcome& file)
 {
-    QJsonObject object = storedFileObject(QStringLiteral("file"), file.shownPath);
+    QJsonObject object = storedFileObject(QStringLiteral("file"), file.stored);
     if (!file.target.isEmpty())
         object.insert(QStringLiteral("target"), file.target);
     if (file.time.isValid())
         object.insert(QStringLiteral("time"), isoTime(file.time));
     run_.count(QStringLiteral("files"));
     QString status;
-    if (file.result.ok() && writes_) {
+    if (IsAlreadyRestored(file.result)) {
+        status = QStringLiteral("skipped");
+        object.insert(QStringLiteral("cause"), QStringLiteral("already_restored"));
+        object.insert(QStringLiteral("message"),
+                      QCoreApplication::translate("Cli", "schon wiederhergestellt, nicht erneut geladen"));
+        ++skipped_;
+    } else if (file.result.ok() && writes_) {
         status = QStringLiteral("restored");
+        ++restored_;
         const QString written = platform::toHostPath(file.target);
         const qint64 size = QFileInfo(written).size();
         object.insert(QStringLiteral("written"), written);
@@ -58,24 +86,15 @@ void JsonWalk::fileDone(const FileOutcome& file)
     } else if (IsDeclinedReplacement(file.result)) {
         status = QStringLiteral("skipped");
         addFailure(object, file.result);
+        ++skipped_;
     } else {
         status = QStringLiteral("error");
         addFailure(object, file.result);
         ++failures_;
+        sawFullDisk_ = sawFullDisk_ || platform::isTargetFull(file.result);
     }
     object.insert(QStringLiteral("status"), status);
     run_.count(status == u"error" ? QStringLiteral("errors") : status);
-    run_.print(object);
-}
-
-void JsonWalk::folderUnread(const QString& folder, const JobResult& result)
-{
-    ++failures_;
-    QJsonObject object{{QStringLiteral("type"), QStringLiteral("folder")},
-                       {QStringLiteral("stored"), folder},
-                       {QStringLiteral("status"), QStringLiteral("error")}};
-    addFailure(object, result);
-    run_.count(QStringLiteral("folders_unread"));
     run_.print(object);
 }
 

@@ -10,19 +10,25 @@ namespace quorbin::cli {
 class JsonWalk {
 public:
     explicit JsonWalk(JsonRun& run) : run_(run) {}
-    // Has the walk tell this of each file, folder, warning and the files not reached; what
-    // the options told before is still told.
+    // Has the walk tell this of each file, folder, warning and the files not reached. What
+    // the options' fileDone and folderUnread told before is still told; their warnings now
+    // become objects.
     void watch(DirRestoreJob::Options& options);
+    // After the walk: where it wrote, and its failure as a whole, for the summary.
+    void finished(const JobResult& result);
     // Whether a file failed or a folder was not read.
     bool sawFailure() const { return failures_ > 0; }
 
 private:
     void fileDone(const FileOutcome& file);
-    void folderUnread(const QString& folder, const JobResult& result);
 
     JsonRun& run_;
     bool writes_ = false;  // a restore: "restored", where a check or a dry run says "ok"
     qint64 failures_ = 0;
+    qint64 skipped_ = 0;
+    qint64 restored_ = 0;
+    bool sawFullDisk_ = false;
+    QString writtenTo_;  // Windows path; empty for a check or a dry run
 };
 
 }  // namespace quorbin::cli

@@ -37,7 +37,8 @@ QString commonOptionsHelp(const CommandSpec& spec)
 {
     const std::vector<OptionSpec> options = distinctOptions(std::span(&spec, 1));
     const auto takes = [&options](const char* name) {
-        return std::any_of(options.begin(), options.end(), [name](const OptionSpec& o) { return qstrcmp(o.name, name) == 0; });
+        return std::any_of(options.begin(), options.end(),
+                           [name](const OptionSpec& o) { return qstrcmp(o.name, name) == 0; });
     };
     QString help = u'\n' + QCoreApplication::translate("Cli", "Für alle Befehle: -h, --help diese Hilfe; -- beendet die Optionen.");
     if (takes("jobs"))
@@ -49,10 +50,16 @@ QString commonOptionsHelp(const CommandSpec& spec)
     return help;
 }
 
-QString commandHelp(const Command& command)
+// The command's entry in the list the parser and the completions are made from; every command
+// has one (commandspec.cpp).
+const CommandSpec& specOf(const Command& command)
 {
-    return helpText(command.help) + commonOptionsHelp(*findCommandSpec(commandSpecs(), QString::fromLatin1(command.name)));
+    const CommandSpec* spec = findCommandSpec(commandSpecs(), QString::fromLatin1(command.name));
+    Q_ASSERT(spec);
+    return *spec;
 }
+
+QString commandHelp(const Command& command) { return helpText(command.help) + commonOptionsHelp(specOf(command)); }
 
 QString programHelp()
 {
@@ -66,6 +73,73 @@ QString programHelp()
                                        "'quorbin-restore BEFEHL --help' sagt mehr über einen Befehl;\n"
                                        "'quorbin-restore --version' gibt die Version aus.")
         .arg(commands);
+}
+
+int usageError(const QString& why, const QString& command = {})
+{
+    printError(why + u'\n' + helpHint(command));
+    return kUsage;
+}
+
+const Command* commandNamed(const QString& name)
+{
+    for (const Command& c : kCommands) {
+        if (name == QLatin1String(c.name))
+            return &c;
+    }
+    return nullptr;
+}
+
+// What comes without a command: the version, the help, or the help of a command ("help dir").
+int runProgramOption(const QString& option, const QStringList& arguments)
+{
+    if (option == u"help" && arguments.size() == 1) {
+        if (const Command* command = commandNamed(arguments.first())) {
+            printLine(commandHelp(*command));
+            return kOk;
+        }
+        return usageError(QCoreApplication::translate("Cli", "Unbekannter Befehl: %1").arg(arguments.first()));
+    }
+    if (!arguments.isEmpty())
+        return usageError(QCoreApplication::translate("Cli", "Ein Argument zu viel: %1")
+                              .arg(arguments.at(option == u"help" ? 1 : 0)));
+    printLine(option == u"--version" || option == u"-V" ? QStringLiteral("quorbin-restore " QUORBIN_VERSION)
+                                                         : programHelp());
+    return kOk;
+}
+
+// The command's run with its arguments parsed; with --json its summary last. The exit status.
+int runCommand(const Command& command, const QStringList& arguments)
+{
+    const QString name = QString::fromLatin1(command.name);
+    int status = kUsage;
+    std::optional<JsonRun> json;
+    try {
+        const CommandLine line = parseCommandLine(specOf(command), arguments);
+        if (line.helpAsked) {
+            printLine(commandHelp(command));
+            return kOk;
+        }
+        if (line.has("json"))
+            json.emplace(line.subcommand.isEmpty() ? name : name + u' ' + line.subcommand);
+        status = command.run(line);
+    } catch (const UsageError& error) {
+        // A usage error comes before any object: with --json too it prints none.
+        json.reset();
+        return usageError(error.text, name);
+    } catch (const CommandError& error) {
+        printError(error.text);
+        status = error.status;
+        if (json)
+            json->failed(error.text);
+    }
+    // The job stopped and cleaned up; the caller learns that a signal ended it.
+    const int signal = caughtSignal();
+    if (json)
+        json->finish(signal != 0 ? 128 + signal : status);
+    if (signal != 0)
+        dieBySignal(signal);
+    return status;
 }
 
 }  // namespace
@@ -86,65 +160,12 @@ int main(int argc, char* argv[])
         return kUsage;
     }
     const QString name = arguments.takeFirst();
-    // "help dir" is "dir --help".
-    if (name == u"help" && arguments.size() == 1) {
-        for (const Command& c : kCommands) {
-            if (arguments.first() == QLatin1String(c.name)) {
-                printLine(commandHelp(c));
-                return kOk;
-            }
-        }
+    if (const Command* command = commandNamed(name))
+        return runCommand(*command, arguments);
+    for (const char* option : {"--version", "-V", "--help", "-h", "help"}) {
+        if (name == QLatin1String(option))
+            return runProgramOption(name, arguments);
     }
-    const bool topLevelOption =
-        name == u"--version" || name == u"-V" || name == u"--help" || name == u"-h" || name == u"help";
-    if (topLevelOption && !arguments.isEmpty()) {
-        printError(QCoreApplication::translate("Cli", "Ein Argument zu viel: %1").arg(arguments.first()) + u'\n' +
-                   helpHint());
-        return kUsage;
-    }
-    if (name == u"--version" || name == u"-V") {
-        printLine(QStringLiteral("quorbin-restore " QUORBIN_VERSION));
-        return kOk;
-    }
-    if (name == u"--help" || name == u"-h" || name == u"help") {
-        printLine(programHelp());
-        return kOk;
-    }
-    for (const Command& c : kCommands) {
-        if (name != QString::fromUtf8(c.name))
-            continue;
-        int status = kUsage;
-        std::optional<JsonRun> json;
-        try {
-            const CommandLine line = parseCommandLine(*findCommandSpec(commandSpecs(), name), arguments);
-            if (line.helpAsked) {
-                printLine(commandHelp(c));
-                return kOk;
-            }
-            if (line.has("json"))
-                json.emplace(line.subcommand.isEmpty() ? name : name + u' ' + line.subcommand);
-            status = c.run(line);
-        } catch (const UsageError& error) {
-            printError(error.text + u'\n' + helpHint(name));
-            status = error.status;
-            if (json)
-                json->failed(error.text);
-        } catch (const CommandError& error) {
-            printError(error.text);
-            status = error.status;
-            if (json)
-                json->failed(error.text);
-        }
-        // The job stopped and cleaned up; the caller learns that a signal ended it.
-        const int signal = caughtSignal();
-        if (json)
-            json->finish(signal != 0 ? 128 + signal : status);
-        if (signal != 0)
-            dieBySignal(signal);
-        return status;
-    }
-    const QString unknown = name.startsWith(u'-') ? QCoreApplication::translate("Cli", "Unbekannte Option: %1")
-                                                 : QCoreApplication::translate("Cli", "Unbekannter Befehl: %1");
-    printError(unknown.arg(name) + u'\n' + helpHint());
-    return kUsage;
+    return usageError(name.startsWith(u'-') ? QCoreApplication::translate("Cli", "Unbekannte Option: %1").arg(name)
+                                            : QCoreApplication::translate("Cli", "Unbekannter Befehl: %1").arg(name));
 }

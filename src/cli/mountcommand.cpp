@@ -57,10 +57,8 @@ int runMount(const CommandLine& line)
     const std::optional<QString> store = storeStartOf(arguments.size() == 2 ? arguments.first() : QString(), setFile, error);
     const std::optional<QString> key = store ? keyFromOptions(keyFile, setFile, error) : std::nullopt;
     const std::optional<QString> setFolder = key ? mount::storeSetFolder(*store, error) : std::nullopt;
-    if (!setFolder) {
-        printError(error);
-        return kFailed;
-    }
+    if (!setFolder)
+        throw CommandError(error, kFailed);
     mount::MountRequest request;
     request.setFolder = *setFolder;
     request.key = *key;

@@ -19,6 +19,9 @@ namespace {
 
 // Long enough for any buffer or network wait to reach its next check.
 constexpr auto kGrace = std::chrono::seconds(5);
+// `timeout` and a shell's job control send one signal to the process and again to its group:
+// the same signal this soon after the first is that one request, not a second.
+constexpr auto kSameRequest = std::chrono::milliseconds(200);
 
 std::stop_source& processStop()
 {
@@ -64,7 +67,8 @@ void watch()
     processStop().request_stop();
     // A second signal, a question waiting on the terminal, or a job that does not come to an
     // end soon ends the process here.
-    const auto deadline = std::chrono::steady_clock::now() + kGrace;
+    const auto first = std::chrono::steady_clock::now();
+    const auto deadline = first + kGrace;
     constexpr timespec kSlice{0, 100'000'000};
     siginfo_t info;
     while (!waitingOnTerminal) {
@@ -72,7 +76,10 @@ void watch()
             tellEndedUnfinished(true);
             break;
         }
-        if (sigtimedwait(&set, &info, &kSlice) > 0) {
+        const int again = sigtimedwait(&set, &info, &kSlice);
+        if (again == signal && std::chrono::steady_clock::now() - first < kSameRequest)
+            continue;
+        if (again > 0) {
             tellEndedUnfinished(false);
             break;
         }

@@ -55,12 +55,7 @@ void warnWithoutFirstVersion(const QString& basePath)
 {
     const QString warning =
         QCoreApplication::translate("Cli", "die erste Version fehlt; dir stellt diese Datei nicht wieder her: %1");
-    if (JsonRun* json = JsonRun::current())
-        json->print({{QStringLiteral("type"), QStringLiteral("warning")},
-                     {QStringLiteral("stored"), basePath},
-                     {QStringLiteral("message"), warning.arg(basePath)}});
-    else
-        printError(QCoreApplication::translate("Cli", "Warnung: %1").arg(warning.arg(terminalSafe(basePath))));
+    warnOf(warning.arg(jsonWanted() ? basePath : terminalSafe(basePath)), basePath);
 }
 
 QJsonObject versionObject(const VersionCandidate& version)

@@ -86,9 +86,11 @@ void refuseTargets(const DirRestoreJob::Options& options)
     case TargetRefusal::None:
         break;
     }
+    if (options.newStartDirectory.isEmpty())
+        return;
     // Else every file would fail on its own, one ERROR line each.
     const QString to = platform::toHostPath(options.newStartDirectory.chopped(1));
-    if (!options.newStartDirectory.isEmpty() && QFileInfo::exists(to) && !QFileInfo(to).isDir())
+    if (QFileInfo::exists(to) && !QFileInfo(to).isDir())
         throw UsageError(QCoreApplication::translate("Cli", "Das neue Startverzeichnis ist eine Datei: %1").arg(to));
 }
 
@@ -99,12 +101,9 @@ int runTreeJob(DirRestoreJob::Options options, const std::function<void()>& afte
     // With --json the record lines give way to the objects.
     TerminalLog terminalLog(progress);
     LogSink& log = jsonWanted() ? noLog() : terminalLog;
-    ProgressSink& shown = jsonWanted() && !progress.enabled() ? static_cast<ProgressSink&>(jsonProgress) : progress;
+    ProgressSink& shown = shownProgress(progress, jsonProgress);
     options.countTotals = progress.enabled() || jsonWanted();
-    options.warn = [&progress](const QString& warning) {
-        progress.clearLine();
-        printError(QCoreApplication::translate("Cli", "Warnung: %1").arg(warning));
-    };
+    options.warn = [](const QString& warning) { warnOf(warning); };
     AnsweredWalk answered;
     if (options.ask)
         answered.watch(options);
@@ -118,14 +117,13 @@ int runTreeJob(DirRestoreJob::Options options, const std::function<void()>& afte
     progress.clearLine();
     if (after)
         after();
-    if (!result.ok()) {
+    // With --json the summary object says how it ended.
+    if (json)
+        json->finished(result);
+    if (!result.ok() && !json) {
         // A walk that asked tells what the answers made of it; a stopped one, how far it came.
         const QString answers = options.ask && result.kind != ErrorKind::Cancelled ? answered.summary() : QString();
-        // With --json the summary object says it.
-        if (json)
-            JsonRun::current()->failed(result);
-        else
-            printError(answers.isEmpty() ? describeEnd(result) : answers);
+        printError(answers.isEmpty() ? describeEnd(result) : answers);
     }
     const bool sawError = json ? json->sawFailure() : terminalLog.sawError;
     return sawError || !result.ok() ? kFailed : kOk;

@@ -71,30 +71,13 @@ QString summary(qint64 files, qint64 bytes, qint64 bad, qint64 unreadFolders)
     return line;
 }
 
-}  // namespace
-
-int verifyStore(const VerifyRequest& request)
+// Lines of the bad files on stdout, and one summary line on stderr.
+int verifyWithLines(DirRestoreJob::Options& options, CountingProgress& progress, TerminalProgress& terminal)
 {
-    TerminalProgress terminal;
-    JsonProgress jsonProgress;
-    CountingProgress progress(jsonWanted() && !terminal.enabled() ? static_cast<ProgressSink&>(jsonProgress)
-                                                                   : terminal);
     qint64 files = 0;
     qint64 bad = 0;
     qint64 unreadFolders = 0;
-    DirRestoreJob::Options options;
-    options.startDirectory = request.startDirectory;
-    options.rule = kNewestVersion;
-    options.key = request.key;
-    options.countTotals = terminal.enabled() || jsonWanted();
-    options.jobs = request.jobs;
-    options.verifyOnly = true;
-    options.everyVersion = request.allVersions;
-    options.store = request.store;
-    options.warn = [&terminal](const QString& warning) {
-        terminal.clearLine();
-        printError(QCoreApplication::translate("Cli", "Warnung: %1").arg(warning));
-    };
+    options.warn = [](const QString& warning) { warnOf(warning); };
     options.fileDone = [&](const FileOutcome& file) {
         ++files;
         if (file.result.ok())
@@ -108,32 +91,49 @@ int verifyStore(const VerifyRequest& request)
         terminal.clearLine();
         printRecord(folder + u'\t' + result.message);
     };
-    std::optional<JsonWalk> json;
-    if (jsonWanted()) {
-        // The objects take the place of the lines of bad files and of the summary line.
-        options.fileDone = [&files, &bad](const FileOutcome& file) {
-            ++files;
-            bad += file.result.ok() ? 0 : 1;
-        };
-        options.folderUnread = [&unreadFolders](const QString&, const JobResult&) { ++unreadFolders; };
-        json.emplace(*JsonRun::current());
-        json->watch(options);
-    }
     DirRestoreJob job(options);
     const JobResult result = runStoppable(job, RestoreReporter{noStatus(), noLog(), progress});
     terminal.clearLine();
-    if (json)
-        JsonRun::current()->set(QStringLiteral("bytes_read"), progress.bytes());
-    else
-        printError(summary(files, progress.bytes(), bad, unreadFolders));
+    printError(summary(files, progress.bytes(), bad, unreadFolders));
     if (result.kind == ErrorKind::Cancelled) {
-        if (json)
-            JsonRun::current()->failed(result);
-        else
-            printError(describeEnd(result));
+        printError(describeEnd(result));
         return kFailed;
     }
     return bad > 0 || unreadFolders > 0 ? kFailed : kOk;
+}
+
+// An object for every file checked, the counts in the summary.
+int verifyWithObjects(DirRestoreJob::Options& options, CountingProgress& progress, JsonRun& run)
+{
+    JsonWalk json(run);
+    json.watch(options);
+    DirRestoreJob job(options);
+    const JobResult result = runStoppable(job, RestoreReporter{noStatus(), noLog(), progress});
+    run.set(QStringLiteral("bytes_read"), progress.bytes());
+    // Bad files are in the objects and counts; only a cancel ends the check as a whole.
+    json.finished(result.kind == ErrorKind::Cancelled ? result : JobResult::success());
+    return json.sawFailure() || result.kind == ErrorKind::Cancelled ? kFailed : kOk;
+}
+
+}  // namespace
+
+int verifyStore(const VerifyRequest& request)
+{
+    TerminalProgress terminal;
+    JsonProgress jsonProgress;
+    CountingProgress progress(shownProgress(terminal, jsonProgress));
+    DirRestoreJob::Options options;
+    options.startDirectory = request.startDirectory;
+    options.rule = kNewestVersion;
+    options.key = request.key;
+    options.countTotals = terminal.enabled() || jsonWanted();
+    options.jobs = request.jobs;
+    options.verifyOnly = true;
+    options.everyVersion = request.allVersions;
+    options.store = request.store;
+    if (JsonRun* json = JsonRun::current())
+        return verifyWithObjects(options, progress, *json);
+    return verifyWithLines(options, progress, terminal);
 }
 
 int runVerify(const CommandLine& line)
@@ -148,10 +148,8 @@ int runVerify(const CommandLine& line)
     requireDirectory(start);
     QString error;
     const auto key = keyFromOptions(keyFile, setFile, error);
-    if (!key) {
-        printError(error);
-        return kFailed;
-    }
+    if (!key)
+        throw CommandError(error, kFailed);
     return verifyStore(VerifyRequest{start, [&key] { return *key; }, allVersions, jobs, nullptr});
 }
 

@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/jsonlines.h"
 #include "cli/signalstop.h"
 #include "cli/storedfilelines.h"
 #include "engine/storedfiles.h"
@@ -115,6 +116,8 @@ int runVersions(const CommandLine& line)
 {
     const QStringList& arguments = line.arguments;
     const auto setFile = line.value("set");
+    if (JsonRun* json = JsonRun::current())
+        json->count(QStringLiteral("versions"), 0);
     QString error;
     const QString named = windowsPathOfArgument(arguments.first());
     if (HasVersionSuffix(named))
@@ -135,8 +138,8 @@ int runVersions(const CommandLine& line)
         if (DecodeStoreDir(folder).isEmpty()) {
             throw UsageError(QCoreApplication::translate(
                            "Cli",
-                           "Kein Ordner der Datensicherung (ohne Laufwerks- oder Serverebene wie C$): %1\n"
-                           "Ein Originalpfad wird mit --set oder STARTVERZ gesucht.")
+                           "Kein Ordner der Datensicherung (ohne Laufwerks- oder Serverebene wie C$): %1; ein "
+                           "Originalpfad wird mit --set oder STARTVERZ gesucht")
                            .arg(folder));
         }
         requireDirectory(folder);

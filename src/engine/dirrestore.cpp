@@ -199,7 +199,9 @@ void restoreStoredEntry(const QString& entryPath, const QString& target, const D
     if (!choice.versionPath.isEmpty())
         shownPath = choice.versionPath;
     entryDone(result.ok() ? shownPath + "--->   " + choice.dateText + " " + target : errorLine(shownPath, result),
-              FileOutcome{shownPath, result, target, choice.time}, walk);
+              FileOutcome{shownPath, result, choice.versionPath.isEmpty() ? entryPath : choice.versionPath, target,
+                          choice.time},
+              walk);
 }
 
 // One stored version read through, whatever the others are; for checks of every version.
@@ -208,7 +210,7 @@ void verifyStoredVersion(const QString& versionPath, const DirRestore& walk)
     const JobResult result = guarded([&] {
         return storeOf(walk).verify(versionPath, walk.key ? walk.key() : QString(), JobContext{walk.stop, walk.reporter});
     });
-    entryDone(result.ok() ? versionPath : errorLine(versionPath, result), FileOutcome{versionPath, result, {}, {}}, walk);
+    entryDone(result.ok() ? versionPath : errorLine(versionPath, result), FileOutcome{versionPath, result, versionPath, {}, {}}, walk);
 }
 
 void copyUncompressedEntry(const QString& entryPath, const QString& target, const DirRestore& walk)
@@ -228,7 +230,7 @@ void copyUncompressedEntry(const QString& entryPath, const QString& target, cons
         walk.targetFull();
     // A copy that worked stays silent, as it always did; one that failed must not.
     if (!result.ok())
-        entryDone(errorLine(entryPath, result), FileOutcome{entryPath, result, target, {}}, walk);
+        entryDone(errorLine(entryPath, result), FileOutcome{entryPath, result, entryPath, target, {}}, walk);
 }
 
 }  // namespace
@@ -277,7 +279,7 @@ void reportUnreachable(const QString& path, const JobResult& result, const DirRe
 {
     report(errorLine(path, result), walk);
     if (walk.fileDone)
-        walk.fileDone(FileOutcome{path, result, {}, {}});
+        walk.fileDone(FileOutcome{path, result, path, {}, {}});
 }
 
 // So does a folder that cannot be read, but its files are unknown: it is counted apart.

@@ -16,8 +16,9 @@ namespace quorbin {
 
 // How one stored file (or a plain entry that failed) of a walk ended.
 struct FileOutcome {
-    QString shownPath;  // the path its log line shows: the version read, else the entry
+    QString shownPath;  // the path its log line shows
     JobResult result;
+    QString stored;     // the version read, else the store entry the walk came to
     QString target;     // the Windows path written (in a dry run: that would be); empty in a check
     QDateTime time;     // the chosen version's time; invalid where none was chosen
 };

@@ -79,4 +79,8 @@ StoreAccess& localStore()
     return store;
 }
 
+JobResult alreadyRestored() { return JobResult{ErrorKind::None, QStringLiteral("already restored"), {}}; }
+
+bool IsAlreadyRestored(const JobResult& result) { return result.ok() && result.message == alreadyRestored().message; }
+
 }  // namespace quorbin

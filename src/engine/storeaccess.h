@@ -62,4 +62,9 @@ public:
 // The store on this machine's disks.
 StoreAccess& localStore();
 
+// The success of a restore that found the target already restored by an earlier run and left
+// it as it was (the mirror's second run), and whether a result is that.
+JobResult alreadyRestored();
+bool IsAlreadyRestored(const JobResult& result);
+
 }  // namespace quorbin

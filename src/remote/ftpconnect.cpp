@@ -134,7 +134,7 @@ ConnectOutcome ftpconnect(FtpSession& session, const FtpSettings& settings, Stat
     // MLSD gives UTC; a LIST line may give the server's local time, which only the check
     // makes up for. Nothing here can tell, so the user is told.
     if (!clockMeasured && client.Connected() && !client.announcesMlsd())
-        warn(kClockNotMeasured);
+        warn(remoteText(kClockNotMeasured));
     client.setTransferType(FtpTransferType::Image);
     // "verbunden" only after a login that came about; else the reason, not a connection that is none.
     if (outcome.loginFailure)

@@ -447,7 +447,7 @@ JobResult RemoteStore::restore(const QString& versionPath, const QString& target
     // a target of that time is one an earlier run brought back.
     if (!options_.force && sameTime(platform::absolutePath(target), stamp)) {
         ++skipped_;
-        return JobResult::success();
+        return alreadyRestored();
     }
     JobResult result = fetch(versionPath, key, target, context, true);
     if (result.ok() && stamp.isValid())

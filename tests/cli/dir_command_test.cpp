@@ -294,6 +294,15 @@ TEST_F(DirCommandTest, InterruptedInTheMiddleOfAFileItLeavesNothingHalfWrittenAn
     EXPECT_EQ(summary["cause"].toString(), "cancelled");
     EXPECT_EQ(summary["not_reached"].toInt(), 3 - objectsOfType(objects, "file").size()) << qPrintable(out);
     EXPECT_EQ(readFile("C:\\Docs\\Sub\\gross.bin"), QByteArray("the user's old file"));
+
+    // `timeout` signals the process and then its group: the same signal twice at once is one
+    // request, and the run still ends with its summary.
+    const auto signalledOnce = [&](qint64 pid) { return halfWritten(pid) && ::kill(pid_t(pid), SIGTERM) == 0; };
+    out.clear();
+    EXPECT_TRUE(interruptCli({"dir", kStart, "--json"}, env(), signalledOnce, SIGTERM, &out));
+    const QList<QJsonObject> twice = parseJsonLines(out);
+    ASSERT_FALSE(twice.isEmpty());
+    EXPECT_EQ(twice.last()["exit"].toInt(), 128 + SIGTERM) << qPrintable(out);
 }
 
 TEST_F(DirCommandTest, NoVersionBeforeTheDateTakesTheOldestAndSaysSo)

@@ -103,6 +103,7 @@ TEST_F(JsonOutputTest, DirTellsEachFileWhereItWentAndWhyOneFailed)
     EXPECT_EQ(summary["bytes_written"].toInt(), 5);
     EXPECT_EQ(summary["written_to"].toString(), platform::toHostPath("E:\\Neu"));
     EXPECT_FALSE(summary["dry_run"].toBool());
+    EXPECT_EQ(summary["skipped"], QJsonValue(0)) << "a count is there when it is 0";
     EXPECT_EQ(readFile("E:\\Neu\\a.txt"), "zwei");
     // The first file's end is shown at once, with the totals counted before.
     ASSERT_FALSE(progress_.isEmpty());
@@ -151,7 +152,9 @@ TEST_F(JsonOutputTest, StatusesOfADryRunAKeptFileAndACheck)
     const auto statusOf = [this](const QList<QJsonObject>& objects) {
         return fileNamed(objects, "C:\\Docs\\a.txt")["status"].toString();
     };
-    EXPECT_EQ(statusOf(run({"dir", kStart, "--dry-run", "--json"}, 1)), "ok");
+    const QList<QJsonObject> dry = run({"dir", kStart, "--dry-run", "--json"}, 1);
+    EXPECT_EQ(statusOf(dry), "ok");
+    EXPECT_FALSE(dry.last().contains("written_to")) << "nothing was written";
     // Only a.txt is there to be asked about.
     const QList<QJsonObject> kept = run({"dir", kStart, "--ask", "--json"}, 1, "a\n");
     EXPECT_EQ(statusOf(kept), "skipped");
@@ -167,6 +170,14 @@ TEST_F(JsonOutputTest, StatusesOfADryRunAKeptFileAndACheck)
 
 TEST_F(JsonOutputTest, FindAndVersionsGiveTimesAndStoredSizes)
 {
+    // The original path has its blanks back wherever it is given.
+    writeStoredFile(kStart + "\\Brief¯an¯Bank.txt.00001.nxz", "b", "k", at(11));
+    fileNamed(run({"find", "Brief*", kStart, "--json"}, 0), "C:\\Docs\\Brief an Bank.txt");
+    fileNamed(run({"verify", kStart, "--json"}, 1), "C:\\Docs\\Brief an Bank.txt");
+    const QList<QJsonObject> brief = run({"versions", kStart + "\\Brief¯an¯Bank.txt.00001.nxz", "--json"}, 0);
+    ASSERT_FALSE(objectsOfType(brief, "version").isEmpty());
+    EXPECT_EQ(objectsOfType(brief, "version").first()["original"].toString(), "C:\\Docs\\Brief an Bank.txt");
+
     const QList<QJsonObject> found = run({"find", "a.txt", kStart, "--versions", "--json"}, 0);
     const QJsonObject a = fileNamed(found, "C:\\Docs\\a.txt");
     EXPECT_EQ(a["version_count"].toInt(), 2);
@@ -200,6 +211,19 @@ TEST_F(JsonOutputTest, SetHidesTheKeyUnlessAsked)
             EXPECT_EQ(setting["hidden"].toBool(), !shown);
         }
         EXPECT_TRUE(sawKey);
+    }
+}
+
+// A usage error gives its two lines on standard error and no object at all.
+TEST_F(JsonOutputTest, AUsageErrorPrintsNoObject)
+{
+    for (const QStringList& arguments : {QStringList{"verify", kStart, "--json", "--jobs", "0"},
+                                         QStringList{"dir", kStart, "--json", "--rule", "bogus"},
+                                         QStringList{"dir", kStart, "--json", "--bogus"}}) {
+        const CliResult r = runCli(arguments, env());
+        EXPECT_EQ(r.exitCode, 2) << qPrintable(arguments.join(' '));
+        EXPECT_TRUE(r.out.isEmpty()) << qPrintable(r.out);
+        EXPECT_EQ(r.err.count('\n'), 2) << qPrintable(r.err);
     }
 }
 

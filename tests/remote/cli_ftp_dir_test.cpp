@@ -412,6 +412,16 @@ TEST_F(FtpDirTest, JsonObjectsAreThoseOfALocalRunOfTheSameStore)
         EXPECT_EQ(remote.last()["command"].toString(), QString("ftp ") + command);
         EXPECT_EQ(remote.last()["errors"].toInt(), 1);
     }
+    // A second run from the mirror fetches nothing again and says so of each file.
+    objectsOf(ftp({"dir", "Set1/C$/Docs", "--to", "E:\\Neu", "--json"}), 1);
+    const QList<QJsonObject> again = objectsOf(ftp({"dir", "Set1/C$/Docs", "--to", "E:\\Neu", "--json"}), 1);
+    EXPECT_EQ(again.last()["skipped"].toInt(), 3);
+    EXPECT_EQ(again.last()["bytes_written"].toInt(), 0);
+    for (const QJsonObject& file : objectsOfType(again, "file")) {
+        if (file["status"] == QJsonValue("skipped")) {
+            EXPECT_EQ(file["cause"].toString().toStdString(), "already_restored");
+        }
+    }
 
     const QList<QJsonObject> listed = objectsOf(ftp({"ls", "Set1/C$/Docs", "--json"}), 0);
     EXPECT_EQ(objectsOfType(listed, "entry").size(), 5) << "a.txt twice, fremd.txt, liesmich.txt, Sub";

@@ -181,6 +181,18 @@ QString listedTime(const FtpListEntry& entry, qint64 offsetSeconds)
     return entry.modified.addSecs(offsetSeconds).toString(Qt::ISODate);
 }
 
+// An entry for --json: its time exact with its offset, or the day alone where LIST gives that.
+QJsonObject entryObject(const FtpListEntry& entry, qint64 offsetSeconds)
+{
+    const bool dayOnly = entry.resolution == FtpTimeResolution::Day && entry.modified.isValid();
+    return {{QStringLiteral("type"), QStringLiteral("entry")},
+            {QStringLiteral("name"), entry.name},
+            {QStringLiteral("kind"), entry.directory ? QStringLiteral("dir") : QStringLiteral("file")},
+            {QStringLiteral("size"), entry.size},
+            {QStringLiteral("time"), dayOnly ? QJsonValue(listedTime(entry, offsetSeconds))
+                                             : isoTime(entry.modified.addSecs(offsetSeconds))}};
+}
+
 int list(FtpSession& session, const QStringList& arguments)
 {
     FtpClient& client = session.client;
@@ -194,13 +206,7 @@ int list(FtpSession& session, const QStringList& arguments)
         if (entry.name == u"." || entry.name == u"..")
             continue;
         if (JsonRun* json = JsonRun::current()) {
-            json->print({{QStringLiteral("type"), QStringLiteral("entry")},
-                         {QStringLiteral("name"), entry.name},
-                         {QStringLiteral("kind"), entry.directory ? QStringLiteral("dir") : QStringLiteral("file")},
-                         {QStringLiteral("size"), entry.size},
-                         {QStringLiteral("time"), entry.resolution == FtpTimeResolution::Day && entry.modified.isValid()
-                                                      ? QJsonValue(listedTime(entry, offset))
-                                                      : isoTime(entry.modified.addSecs(offset))}});
+            json->print(entryObject(entry, offset));
             json->count(QStringLiteral("entries"));
             continue;
         }

@@ -1,6 +1,7 @@
 #include "cli/jsonlines.h"
 
 #include "cli/arguments.h"
+#include "cli/signalstop.h"
 #include "engine/dirrestore.h"
 #include "engine/storepath.h"
 #include "platform/replacefile.h"
@@ -8,6 +9,8 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTextStream>
+
+#include <csignal>
 
 namespace quorbin::cli {
 namespace {
@@ -47,7 +50,8 @@ void JsonRun::set(const QString& field, const QJsonValue& value) { summary_.inse
 
 void JsonRun::failed(const JobResult& result)
 {
-    addFailure(summary_, result);
+    summary_.insert(QStringLiteral("cause"), causeWord(result));
+    summary_.insert(QStringLiteral("message"), describeEnd(result));
 }
 
 void JsonRun::failed(const QString& message)
@@ -57,6 +61,11 @@ void JsonRun::failed(const QString& message)
 
 void JsonRun::finish(int exitStatus)
 {
+    // With its reader gone, standard output takes no summary: the reason goes where it is read.
+    if (caughtSignal() == SIGPIPE) {
+        printError(summary_.value(QStringLiteral("message")).toString());
+        return;
+    }
     summary_.insert(QStringLiteral("seconds"), seconds());
     summary_.insert(QStringLiteral("exit"), exitStatus);
     print(summary_);

@@ -77,12 +77,16 @@ QString sourceLine(const QString& what, const QString& path, bool loaded)
                   : QCoreApplication::translate("Cli", "# %1: %2 (nicht gefunden, Vorgaben)").arg(what, hostPath);
 }
 
-void printSource(JsonRun& json, const QString& file, const QString& path, bool loaded)
+// Where a settings file was read from: its line, or with --json its object.
+void printSource(const QString& file, const QString& line, const QString& path, bool loaded)
 {
-    json.print({{QStringLiteral("type"), QStringLiteral("source")},
-                {QStringLiteral("file"), file},
-                {QStringLiteral("path"), hostPathOfSettings(path)},
-                {QStringLiteral("found"), loaded}});
+    if (JsonRun* json = JsonRun::current())
+        json->print({{QStringLiteral("type"), QStringLiteral("source")},
+                     {QStringLiteral("file"), file},
+                     {QStringLiteral("path"), hostPathOfSettings(path)},
+                     {QStringLiteral("found"), loaded}});
+    else
+        printRecord(line);
 }
 
 // Why quorbin.ini is looked for where it is.
@@ -106,17 +110,12 @@ int runSet(const CommandLine& line)
     const QString setPath = windowsPathOfArgument(arguments.first());
     const QString ini = QStringLiteral("quorbin.ini");
     const bool iniLoaded = config::IniFile::load(ini).loaded();
-    JsonRun* json = JsonRun::current();
-    if (json)
-        printSource(*json, QStringLiteral("set"), setPath, set.has_value());
-    else
-        printRecord(sourceLine(QCoreApplication::translate("Cli", "Set-Datei"), setPath, set.has_value()));
+    printSource(QStringLiteral("set"), sourceLine(QCoreApplication::translate("Cli", "Set-Datei"), setPath, set.has_value()),
+                setPath, set.has_value());
     printSettings(settingLines(set.value_or(BackupSet())), showSecrets, QStringLiteral("set"));
-    if (json)
-        printSource(*json, QStringLiteral("program"), ini, iniLoaded);
-    else
-        printRecord(QCoreApplication::translate("Cli", "%1 (aus %2)")
-                        .arg(sourceLine(ini, ini, iniLoaded), windowsDirectoryOrigin()));
+    printSource(QStringLiteral("program"),
+                QCoreApplication::translate("Cli", "%1 (aus %2)").arg(sourceLine(ini, ini, iniLoaded), windowsDirectoryOrigin()),
+                ini, iniLoaded);
     printSettings(settingLines(ReadProgramSettings(ini)), showSecrets, QStringLiteral("program"));
     if (!set)
         throw CommandError(QCoreApplication::translate("Cli", "%1 (Vorgaben gezeigt)").arg(error), kFailed);

@@ -273,13 +273,16 @@ int get(FtpSession& session, const QString& remote, const QString& target, const
     if (json) {
         json->count(QStringLiteral("restored"), 0);
         json->count(QStringLiteral("errors"), 0);
+        json->count(QStringLiteral("bytes_written"), 0);
         QJsonObject file{{QStringLiteral("type"), QStringLiteral("file")},
                          {QStringLiteral("remote"), remote},
                          {QStringLiteral("target"), target},
                          {QStringLiteral("status"), result.ok() ? QStringLiteral("restored") : QStringLiteral("error")}};
         if (result.ok()) {
             file.insert(QStringLiteral("written"), platform::toHostPath(full));
-            file.insert(QStringLiteral("size"), QFileInfo(platform::toHostPath(full)).size());
+            const qint64 size = QFileInfo(platform::toHostPath(full)).size();
+            file.insert(QStringLiteral("size"), size);
+            json->count(QStringLiteral("bytes_written"), size);
             file.insert(QStringLiteral("time"), isoTime(platform::lastWriteTime(full).value_or(QDateTime())));
         } else {
             addFailure(file, result);

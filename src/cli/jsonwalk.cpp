@@ -33,7 +33,8 @@ void JsonWalk::watch(DirRestoreJob::Options& options)
     // Every count is there, 0 too, so that a script can test it.
     const QStringList counts = options.verifyOnly
                                    ? QStringList{"files", "ok", "errors", "folders_unread"}
-                                   : QStringList{"files", "restored", "ok", "skipped", "errors", "folders_unread"};
+                                   : QStringList{"files", "restored", "ok", "skipped", "errors", "folders_unread",
+                                                 "bytes_written"};
     for (const QString& field : counts)
         run_.count(field, 0);
     if (!options.verifyOnly)

@@ -155,6 +155,7 @@ TEST_F(JsonOutputTest, StatusesOfADryRunAKeptFileAndACheck)
     const QList<QJsonObject> dry = run({"dir", kStart, "--dry-run", "--json"}, 1);
     EXPECT_EQ(statusOf(dry), "ok");
     EXPECT_FALSE(dry.last().contains("written_to")) << "nothing was written";
+    EXPECT_EQ(dry.last()["bytes_written"], QJsonValue(0));
     // Only a.txt is there to be asked about.
     const QList<QJsonObject> kept = run({"dir", kStart, "--ask", "--json"}, 1, "a\n");
     EXPECT_EQ(statusOf(kept), "skipped");

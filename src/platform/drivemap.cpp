@@ -79,8 +79,10 @@ bool writeDriveMap(const QList<DriveMapping>& mappings, QString& error)
     }
     QTextStream out(&file);
     out << "# Laufwerke von quorbin: Laufwerksbuchstabe oder \\\\Server\\Freigabe = Ordner auf diesem Rechner\n";
+    // A folder ending in a blank keeps it behind a "/": reading trims the line, and the "/"
+    // goes again when the path is cleaned.
     for (const DriveMapping& m : mappings)
-        out << m.name << '=' << m.hostFolder << '\n';
+        out << m.name << '=' << m.hostFolder << (m.hostFolder.endsWith(u' ') ? "/" : "") << '\n';
     out.flush();
     if (!file.commit()) {
         error = file.errorString() + ": " + path;

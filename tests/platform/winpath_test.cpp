@@ -130,6 +130,13 @@ TEST_F(WinPathTest, TheSettingsFileMapsLettersAndShares)
 
     ASSERT_TRUE(writeDriveMap({}, error));
     EXPECT_EQ(toHostPath("F:\\Store"), host("data/quorbin/drives/f/Store"));
+
+    // A folder whose name ends in a blank reads back as written (found by the fuzz harness
+    // "paths").
+    const QList<DriveMapping> blank{{"Z:", "/s/Fotos #x "}};
+    ASSERT_TRUE(writeDriveMap(blank, error));
+    EXPECT_EQ(readDriveMap(), blank);
+    ASSERT_TRUE(writeDriveMap({}, error));
 }
 
 TEST(DriveMapTest, NamesAreNormalisedOrRefused)

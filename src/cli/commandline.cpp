@@ -11,12 +11,12 @@
 namespace quorbin::cli {
 namespace {
 
-QCommandLineOption optionOf(const OptionSpec& spec)
+QCommandLineOption optionOf(const OptionEntry& entry)
 {
-    QStringList names{QString::fromLatin1(spec.name)};
-    if (spec.shortName != 0)
-        names.prepend(QString(QLatin1Char(spec.shortName)));
-    return spec.value == ValueKind::None ? QCommandLineOption(names)
+    QStringList names{QString::fromLatin1(entry.name)};
+    if (entry.shortName != 0)
+        names.prepend(QString(QLatin1Char(entry.shortName)));
+    return entry.value == ValueKind::None ? QCommandLineOption(names)
                                          : QCommandLineOption(names, QString(), QStringLiteral("value"));
 }
 
@@ -27,7 +27,7 @@ QString asTyped(const QString& name) { return (name.size() == 1 ? QStringLiteral
 
 // "-json" would be read as "-j son": a long option's name after one dash is named as what
 // it is.
-void refuseLongNamesAfterOneDash(const QStringList& arguments, const std::vector<OptionSpec>& specs)
+void refuseLongNamesAfterOneDash(const QStringList& arguments, const std::vector<OptionEntry>& entries)
 {
     for (const QString& argument : arguments) {
         if (argument == u"--")
@@ -35,7 +35,7 @@ void refuseLongNamesAfterOneDash(const QStringList& arguments, const std::vector
         if (!argument.startsWith(u'-') || argument.startsWith(QStringLiteral("--")) || argument.size() <= 2)
             continue;
         const QString name = argument.mid(1).section(u'=', 0, 0);
-        if (name == u"help" || std::any_of(specs.begin(), specs.end(), [&name](const OptionSpec& o) {
+        if (name == u"help" || std::any_of(entries.begin(), entries.end(), [&name](const OptionEntry& o) {
                 return name == QLatin1String(o.name);
             }))
             refuse(QCoreApplication::translate("Cli", "Unbekannte Option: %1 (gemeint: --%2?)").arg(argument, name));
@@ -44,11 +44,11 @@ void refuseLongNamesAfterOneDash(const QStringList& arguments, const std::vector
 
 // The names of the arguments as given: optional ones count only where more arguments than
 // required ones were given.
-QStringList namesOfArguments(const CommandSpec& spec, qsizetype given, qsizetype required)
+QStringList namesOfArguments(const CommandEntry& entry, qsizetype given, qsizetype required)
 {
     QStringList names;
     qsizetype optionalGiven = std::max<qsizetype>(0, given - required);
-    for (const ArgumentSpec& argument : spec.arguments) {
+    for (const ArgumentEntry& argument : entry.arguments) {
         if (argument.optional && optionalGiven-- <= 0)
             continue;
         names << QCoreApplication::translate("Cli", argument.name);
@@ -56,14 +56,14 @@ QStringList namesOfArguments(const CommandSpec& spec, qsizetype given, qsizetype
     return names;
 }
 
-void checkArguments(const CommandSpec& spec, const QStringList& arguments)
+void checkArguments(const CommandEntry& entry, const QStringList& arguments)
 {
-    const auto most = qsizetype(spec.arguments.size());
-    const auto required = qsizetype(std::count_if(spec.arguments.begin(), spec.arguments.end(),
-                                                  [](const ArgumentSpec& a) { return !a.optional; }));
+    const auto most = qsizetype(entry.arguments.size());
+    const auto required = qsizetype(std::count_if(entry.arguments.begin(), entry.arguments.end(),
+                                                  [](const ArgumentEntry& a) { return !a.optional; }));
     if (arguments.size() > most)
         refuse(QCoreApplication::translate("Cli", "Ein Argument zu viel: %1").arg(arguments.at(most)));
-    const QStringList names = namesOfArguments(spec, arguments.size(), required);
+    const QStringList names = namesOfArguments(entry, arguments.size(), required);
     if (arguments.size() < required)
         refuse(QCoreApplication::translate("Cli", "Es fehlt: %1").arg(names.at(arguments.size())));
     // An empty argument would stand for the current folder, or for nothing at all.
@@ -83,21 +83,21 @@ std::optional<QString> CommandLine::value(const char* option) const
     return *at;
 }
 
-CommandLine parseCommandLine(const CommandSpec& command, const QStringList& arguments)
+CommandLine parseCommandLine(const CommandEntry& command, const QStringList& arguments)
 {
     const QString name = QString::fromLatin1(command.name);
-    const std::vector<OptionSpec> specs = distinctOptions(std::span(&command, 1));
+    const std::vector<OptionEntry> entries = distinctOptions(std::span(&command, 1));
     std::vector<QCommandLineOption> options;
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    for (const OptionSpec& spec : specs) {
-        options.push_back(optionOf(spec));
+    for (const OptionEntry& entry : entries) {
+        options.push_back(optionOf(entry));
         parser.addOption(options.back());
     }
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOption(help);
 
-    refuseLongNamesAfterOneDash(arguments, specs);
+    refuseLongNamesAfterOneDash(arguments, entries);
     if (!parser.parse(QStringList{QStringLiteral("quorbin-restore")} + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         refuse(unknown.isEmpty()
@@ -108,35 +108,35 @@ CommandLine parseCommandLine(const CommandSpec& command, const QStringList& argu
     line.helpAsked = parser.isSet(help);
     if (line.helpAsked)
         return line;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!parser.isSet(options[i]))
             continue;
-        const QString value = specs[i].value == ValueKind::None ? QString() : parser.value(options[i]);
+        const QString value = entries[i].value == ValueKind::None ? QString() : parser.value(options[i]);
         // "--to=" or "--to ''" would mean the current folder, or nothing at all.
-        if (specs[i].value != ValueKind::None && value.isEmpty())
-            refuse(QCoreApplication::translate("Cli", "Leerer Wert: --%1").arg(QLatin1String(specs[i].name)));
-        line.values_.insert(QString::fromLatin1(specs[i].name), value);
+        if (entries[i].value != ValueKind::None && value.isEmpty())
+            refuse(QCoreApplication::translate("Cli", "Leerer Wert: --%1").arg(QLatin1String(entries[i].name)));
+        line.values_.insert(QString::fromLatin1(entries[i].name), value);
     }
     line.arguments = parser.positionalArguments();
-    const CommandSpec* argumentsSpec = &command;
+    const CommandEntry* argumentsEntry = &command;
     if (!command.subcommands.empty()) {
         QStringList names;
-        for (const CommandSpec& sub : command.subcommands)
+        for (const CommandEntry& sub : command.subcommands)
             names += QString::fromLatin1(sub.name);
         if (line.arguments.isEmpty())
             refuse(QCoreApplication::translate("Cli", "Es fehlt einer von: %1").arg(names.join(QStringLiteral(", "))));
         line.subcommand = line.arguments.takeFirst();
-        argumentsSpec = findCommandSpec(command.subcommands, line.subcommand);
-        if (!argumentsSpec)
+        argumentsEntry = findCommand(command.subcommands, line.subcommand);
+        if (!argumentsEntry)
             refuse(QCoreApplication::translate("Cli", "Unbekannter Unterbefehl: %1 (einer von: %2)")
                        .arg(line.subcommand, names.join(QStringLiteral(", "))));
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            if (parser.isSet(options[i]) && !takesOption(command, specs[i].name) && !takesOption(*argumentsSpec, specs[i].name))
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (parser.isSet(options[i]) && !takesOption(command, entries[i].name) && !takesOption(*argumentsEntry, entries[i].name))
                 refuse(QCoreApplication::translate("Cli", "--%1 gilt nicht für %2 %3")
-                           .arg(QString::fromLatin1(specs[i].name), name, line.subcommand));
+                           .arg(QString::fromLatin1(entries[i].name), name, line.subcommand));
         }
     }
-    checkArguments(*argumentsSpec, line.arguments);
+    checkArguments(*argumentsEntry, line.arguments);
     return line;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A command's arguments parsed by its entry in the command list: "--name value",
 // "--name=value", "-j N", "-jN", "--" before arguments that look like options.
-#include "cli/commandspec.h"
+#include "cli/commandlist.h"
 
 #include <QMap>
 #include <QString>
@@ -21,14 +21,14 @@ public:
     QStringList arguments;  // the arguments that are no options, after the subcommand
 
 private:
-    friend CommandLine parseCommandLine(const CommandSpec&, const QStringList&);
+    friend CommandLine parseCommandLine(const CommandEntry&, const QStringList&);
     QMap<QString, QString> values_;  // by the option's long name; "" for an option without a value
 };
 
 // Throws a UsageError whose text names the argument that cannot be used (an unknown option, a
 // missing value, an argument too many or too few, an option of another subcommand) in one
 // line. With -h or --help among the options, only that is asked.
-CommandLine parseCommandLine(const CommandSpec& command, const QStringList& arguments);
+CommandLine parseCommandLine(const CommandEntry& command, const QStringList& arguments);
 
 // "Try 'quorbin-restore COMMAND --help'." in the user's language; the program's own help
 // without a command.

@@ -118,8 +118,7 @@ QJsonObject storedFileObject(const QString& type, const QString& storedPath)
     QJsonObject object{{QStringLiteral("type"), type}, {QStringLiteral("stored"), storedPath}};
     if (HasVersionSuffix(storedPath)) {
         object.insert(QStringLiteral("original"), RestoreBlanks(DecodeStoreFile(storedPath)));
-        // ".00002.nxz": the digits after the first dot of the suffix.
-        object.insert(QStringLiteral("version"), storedPath.right(kVersionSuffixLength).mid(1, 5).toInt());
+        object.insert(QStringLiteral("version"), VersionNumber(storedPath));
     } else {
         object.insert(QStringLiteral("original"), RestoreBlanks(DecodeStoreEntry(storedPath)));
     }

@@ -26,7 +26,6 @@ void JsonWalk::watch(DirRestoreJob::Options& options)
         run_.count(QStringLiteral("folders_unread"));
         run_.print(folderObject(folder, result));
     };
-    options.warn = [this](const QString& warning) { run_.print(warningObject(warning)); };
     options.notReached = [this](std::optional<qint64> notReached) {
         run_.set(QStringLiteral("not_reached"), notReached ? QJsonValue(*notReached) : QJsonValue::Null);
     };

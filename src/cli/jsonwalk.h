@@ -1,7 +1,7 @@
 #pragma once
 // The objects of a tree walk with --json (dir, verify and their ftp forms): one "file" object
-// per stored file, one "folder" object per folder that could not be read, "warning" objects,
-// and the counts of the summary.
+// per stored file, one "folder" object per folder that could not be read, and the counts of
+// the summary.
 #include "cli/jsonlines.h"
 #include "engine/dirrestore.h"
 
@@ -10,9 +10,8 @@ namespace quorbin::cli {
 class JsonWalk {
 public:
     explicit JsonWalk(JsonRun& run) : run_(run) {}
-    // Has the walk tell this of each file, folder, warning and the files not reached. What
-    // the options' fileDone and folderUnread told before is still told; their warnings now
-    // become objects.
+    // Has the walk tell this of each file, folder and the files not reached; what the options'
+    // fileDone and folderUnread told before is still told. (Warnings go through warnOf.)
     void watch(DirRestoreJob::Options& options);
     // After the walk: where it wrote, and its failure as a whole, for the summary.
     void finished(const JobResult& result);

@@ -33,12 +33,12 @@ const Command kCommands[] = {
 };
 
 // What every command's help leaves out: the options that all commands write alike.
-QString commonOptionsHelp(const CommandSpec& spec)
+QString commonOptionsHelp(const CommandEntry& entry)
 {
-    const std::vector<OptionSpec> options = distinctOptions(std::span(&spec, 1));
+    const std::vector<OptionEntry> options = distinctOptions(std::span(&entry, 1));
     const auto takes = [&options](const char* name) {
         return std::any_of(options.begin(), options.end(),
-                           [name](const OptionSpec& o) { return qstrcmp(o.name, name) == 0; });
+                           [name](const OptionEntry& o) { return qstrcmp(o.name, name) == 0; });
     };
     QString help = u'\n' + QCoreApplication::translate("Cli", "Für alle Befehle: -h, --help diese Hilfe; -- beendet die Optionen.");
     if (takes("jobs"))
@@ -51,15 +51,15 @@ QString commonOptionsHelp(const CommandSpec& spec)
 }
 
 // The command's entry in the list the parser and the completions are made from; every command
-// has one (commandspec.cpp).
-const CommandSpec& specOf(const Command& command)
+// has one (commandlist.cpp).
+const CommandEntry& entryOf(const Command& command)
 {
-    const CommandSpec* spec = findCommandSpec(commandSpecs(), QString::fromLatin1(command.name));
-    Q_ASSERT(spec);
-    return *spec;
+    const CommandEntry* entry = findCommand(commandList(), QString::fromLatin1(command.name));
+    Q_ASSERT(entry);
+    return *entry;
 }
 
-QString commandHelp(const Command& command) { return helpText(command.help) + commonOptionsHelp(specOf(command)); }
+QString commandHelp(const Command& command) { return helpText(command.help) + commonOptionsHelp(entryOf(command)); }
 
 QString programHelp()
 {
@@ -115,7 +115,7 @@ int runCommand(const Command& command, const QStringList& arguments)
     int status = kUsage;
     std::optional<JsonRun> json;
     try {
-        const CommandLine line = parseCommandLine(specOf(command), arguments);
+        const CommandLine line = parseCommandLine(entryOf(command), arguments);
         if (line.helpAsked) {
             printLine(commandHelp(command));
             return kOk;

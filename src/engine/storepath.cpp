@@ -88,4 +88,9 @@ bool HasVersionSuffix(const QString& name)
     return true;
 }
 
+int VersionNumber(const QString& path)
+{
+    return HasVersionSuffix(path) ? path.mid(path.size() - kVersionSuffixLength + 1, 5).toInt() : 0;
+}
+
 }  // namespace quorbin

@@ -32,5 +32,7 @@ inline const QString kFirstVersionSuffix = QStringLiteral(".00001.nxz");
 bool HasContainerExtension(const QString& path);  // exactly ".nxz"
 // "." + five digits + ".nxz" at the end of the name or path.
 bool HasVersionSuffix(const QString& name);
+// The number of a version (2 for ".00002.nxz"); 0 without version suffix.
+int VersionNumber(const QString& path);
 
 }  // namespace quorbin

@@ -48,11 +48,6 @@ QString versionName(const MountFile& file, int number)
     return file.plain ? file.stored : file.stored + QStringLiteral(".%1.nxz").arg(number, 5, 10, QChar(u'0'));
 }
 
-int versionNumber(const QString& path)
-{
-    return HasVersionSuffix(path) ? path.mid(path.size() - kVersionSuffixLength + 1, 5).toInt() : 0;
-}
-
 template <typename T>
 const T* byName(const std::vector<T>& sorted, const QString& name)
 {
@@ -170,7 +165,7 @@ std::shared_ptr<const MountFolder> StoreTree::read(const QString& directory)
                 file.stored = file.name;  // one text for both
             file.versions.reserve(size_t(stored.versions.size()));
             for (const VersionCandidate& v : stored.versions) {
-                MountVersion version{v.time.toSecsSinceEpoch(), v.size, versionNumber(v.path), v.dayOnly, {}};
+                MountVersion version{v.time.toSecsSinceEpoch(), v.size, VersionNumber(v.path), v.dayOnly, {}};
                 if (const QString name = nameBelow(directory, v.path); name != versionName(file, version.number))
                     version.otherName = name;
                 file.versions.push_back(std::move(version));

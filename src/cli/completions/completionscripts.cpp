@@ -1,6 +1,6 @@
 #include "cli/completions/completionscripts.h"
 
-#include "cli/commandspec.h"
+#include "cli/commandlist.h"
 
 #include <QStringList>
 
@@ -20,10 +20,10 @@ QString ruleWords()
     return words.join(u' ');
 }
 
-QString longName(const OptionSpec& option) { return QStringLiteral("--") + QString::fromLatin1(option.name); }
+QString longName(const OptionEntry& option) { return QStringLiteral("--") + QString::fromLatin1(option.name); }
 
 // "--jobs -j": every way to write the option.
-QStringList spellings(const OptionSpec& option)
+QStringList spellings(const OptionEntry& option)
 {
     QStringList names{longName(option)};
     if (option.shortName != 0)
@@ -31,20 +31,20 @@ QStringList spellings(const OptionSpec& option)
     return names;
 }
 
-QString optionWords(std::span<const OptionSpec> options)
+QString optionWords(std::span<const OptionEntry> options)
 {
     QStringList words;
-    for (const OptionSpec& option : options)
+    for (const OptionEntry& option : options)
         words += spellings(option);
     return words.join(u' ');
 }
 
-QString optionWords(const std::vector<OptionSpec>& options) { return optionWords(std::span(options)); }
+QString optionWords(const std::vector<OptionEntry>& options) { return optionWords(std::span(options)); }
 
-QString names(std::span<const CommandSpec> commands)
+QString names(std::span<const CommandEntry> commands)
 {
     QStringList words;
-    for (const CommandSpec& command : commands)
+    for (const CommandEntry& command : commands)
         words += QString::fromLatin1(command.name);
     return words.join(u' ');
 }
@@ -53,7 +53,7 @@ QString names(std::span<const CommandSpec> commands)
 QString valueOptions(ValueKind kind, QLatin1String separator)
 {
     QStringList words;
-    for (const OptionSpec& option : distinctOptions(commandSpecs())) {
+    for (const OptionEntry& option : distinctOptions(commandList())) {
         if (option.value == kind)
             words += spellings(option);
     }
@@ -62,11 +62,11 @@ QString valueOptions(ValueKind kind, QLatin1String separator)
 
 // What a command's arguments complete to: files where any is a file, else backup sets, else
 // folders; nothing for words and paths on the server.
-ValueKind argumentKind(const CommandSpec& command)
+ValueKind argumentKind(const CommandEntry& command)
 {
     for (const ValueKind kind : {ValueKind::File, ValueKind::SetFile, ValueKind::Directory}) {
         if (std::any_of(command.arguments.begin(), command.arguments.end(),
-                        [kind](const ArgumentSpec& a) { return a.kind == kind; }))
+                        [kind](const ArgumentEntry& a) { return a.kind == kind; }))
             return kind;
     }
     return ValueKind::Text;
@@ -126,7 +126,7 @@ CaseParts caseParts(const CaseSyntax& syntax)
         if (const QString options = valueOptions(a.kind, QLatin1String(syntax.separator)); !options.isEmpty())
             parts.values += QLatin1String(syntax.valueBranch).arg(options, action(a.kind, syntax.action));
     }
-    for (const CommandSpec& command : commandSpecs()) {
+    for (const CommandEntry& command : commandList()) {
         parts.commands += QLatin1String(syntax.commandBranch)
                               .arg(QLatin1String(command.name), optionWords(command.options),
                                    action(argumentKind(command), syntax.action));
@@ -134,7 +134,7 @@ CaseParts caseParts(const CaseSyntax& syntax)
             parts.commands += QLatin1String(syntax.subcommandList)
                                   .arg(names(command.subcommands), optionWords(distinctOptions(command.subcommands)));
         parts.commands += QStringLiteral(" ;;\n");
-        for (const CommandSpec& sub : command.subcommands)
+        for (const CommandEntry& sub : command.subcommands)
             parts.subcommands += QLatin1String(syntax.subcommandBranch)
                                      .arg(QLatin1String(sub.name), optionWords(sub.options),
                                           action(argumentKind(sub), syntax.action));
@@ -205,7 +205,7 @@ QString bashCompletion()
                "    eval \"$arguments\"\n"
                "}\n"
                "complete -F _quorbin_restore quorbin-restore\n")
-        .arg(names(commandSpecs()), values, commands, subcommands);
+        .arg(names(commandList()), values, commands, subcommands);
 }
 
 QString zshCompletion()
@@ -282,15 +282,15 @@ QString zshCompletion()
                "else\n"
                "  compdef _quorbin-restore quorbin-restore\n"
                "fi\n")
-        .arg(names(commandSpecs()), values, commands, subcommands);
+        .arg(names(commandList()), values, commands, subcommands);
 }
 
 QString fishCompletion()
 {
     const QString complete = QStringLiteral("complete -c quorbin-restore");
     QString lines;
-    const auto optionLines = [&](std::span<const OptionSpec> options, const QString& condition) {
-        for (const OptionSpec& option : options) {
+    const auto optionLines = [&](std::span<const OptionEntry> options, const QString& condition) {
+        for (const OptionEntry& option : options) {
             lines += QStringLiteral("%1 -n '%2' -l %3").arg(complete, condition, QLatin1String(option.name));
             if (option.shortName != 0)
                 lines += QStringLiteral(" -s ") + QChar(QLatin1Char(option.shortName));
@@ -299,13 +299,13 @@ QString fishCompletion()
             lines += u'\n';
         }
     };
-    const auto argumentLine = [&](const CommandSpec& command, const QString& condition) {
+    const auto argumentLine = [&](const CommandEntry& command, const QString& condition) {
         const ValueKind kind = argumentKind(command);
         if (kind != ValueKind::Text)
             lines += QStringLiteral("%1 -n '%2' %3\n").arg(complete, condition, fishAction(kind));
     };
     QString subcommandLists;
-    for (const CommandSpec& command : commandSpecs()) {
+    for (const CommandEntry& command : commandList()) {
         const QString name = QString::fromLatin1(command.name);
         const QString using_ = QStringLiteral("__quorbin_restore_using ") + name;
         optionLines(command.options, using_);
@@ -316,7 +316,7 @@ QString fishCompletion()
         }
         // The options that take a value: the word after one is no subcommand.
         QStringList valued;
-        for (const OptionSpec& option : distinctOptions(std::span(&command, 1))) {
+        for (const OptionEntry& option : distinctOptions(std::span(&command, 1))) {
             if (option.value != ValueKind::None)
                 valued += spellings(option);
         }
@@ -327,7 +327,7 @@ QString fishCompletion()
         lines += QStringLiteral("%1 -n '%2' -a '%3'\n").arg(complete, needs, names(command.subcommands));
         // Taken before the subcommand too.
         optionLines(distinctOptions(command.subcommands), QStringLiteral("__quorbin_restore_using ") + name + QStringLiteral(" \"\""));
-        for (const CommandSpec& sub : command.subcommands) {
+        for (const CommandEntry& sub : command.subcommands) {
             const QString subUsing = using_ + u' ' + QString::fromLatin1(sub.name);
             optionLines(sub.options, subUsing);
             argumentLine(sub, subUsing);
@@ -392,7 +392,7 @@ QString fishCompletion()
                "%1 -n 'test (count (commandline -opc)) -eq 1' -s h -l help\n"
                "%1 -n 'test (count (commandline -opc)) -eq 1' -s V -l version\n"
                "%4")
-        .arg(complete, names(commandSpecs()), subcommandLists, lines);
+        .arg(complete, names(commandList()), subcommandLists, lines);
 }
 
 }  // namespace quorbin::cli

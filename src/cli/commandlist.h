@@ -18,35 +18,35 @@ enum class ValueKind {
     Text,       // anything else: a date, a pattern, a path on the server
 };
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;  // without the dashes: "jobs" for --jobs
     char shortName;    // 'j' for -j; 0 for none
     ValueKind value;
 };
 
-struct ArgumentSpec {
+struct ArgumentEntry {
     const char* name;  // as the help shows it, marked for translation
     ValueKind kind;
     bool optional;
 };
 
-struct CommandSpec {
+struct CommandEntry {
     const char* name;
-    std::span<const OptionSpec> options;
-    std::span<const ArgumentSpec> arguments;
+    std::span<const OptionEntry> options;
+    std::span<const ArgumentEntry> arguments;
     // ftp's ls, get, dir, …: the first argument names one; its options and arguments follow,
     // and the command's own options hold for each of them.
-    std::span<const CommandSpec> subcommands;
+    std::span<const CommandEntry> subcommands;
 };
 
-std::span<const CommandSpec> commandSpecs();
-const CommandSpec* findCommandSpec(std::span<const CommandSpec> specs, QStringView name);
+std::span<const CommandEntry> commandList();
+const CommandEntry* findCommand(std::span<const CommandEntry> entries, QStringView name);
 
 // Whether the command itself (not its subcommands) takes the option.
-bool takesOption(const CommandSpec& command, const char* name);
+bool takesOption(const CommandEntry& command, const char* name);
 
 // Each option that the commands or their subcommands take, once.
-std::vector<OptionSpec> distinctOptions(std::span<const CommandSpec> commands);
+std::vector<OptionEntry> distinctOptions(std::span<const CommandEntry> commands);
 
 // The rule names that --rule takes.
 std::span<const char* const> ruleNames();
